@@ -1,0 +1,351 @@
+#include "engine/engine.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/archive.h"
+#include "engine/audio.h"
+#include "engine/camera.h"
+#include "engine/collision.h"
+#include "engine/database.h"
+#include "engine/debug/debug_menu.h"
+#include "engine/gfx/background.h"
+#include "engine/gfx/display.h"
+#include "engine/gfx/draw.h"
+#include "engine/gfx/screen.h"
+#include "engine/gfx/transition.h"
+#include "engine/gfx/vbo.h"
+#include "engine/input/config.h"
+#include "engine/input/input.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/platform/platform.h"
+#include "engine/random.h"
+#include "engine/room.h"
+#include "engine/text/font.h"
+#include "engine/text/strings.h"
+#include "engine/texture.h"
+
+namespace qir_tuln {
+
+bool running = true;
+bool debug_mode = false;
+std::string test_play_room;
+std::uint16_t target_fps = 60;
+bool execute_game_logic = true;
+bool execute_game_rendering = true;
+bool frameskip_enabled = false;
+bool skip_render = false;
+bool room_changed = false;
+bool window_inactive = false;
+
+std::uint64_t frame_start_counter = 0;
+std::uint64_t perf_frequency = 1;
+std::uint16_t logic_frames = 0;
+std::uint16_t rendered_frames = 0;
+std::uint16_t shown_glps = 0;
+std::uint16_t shown_fps = 0;
+std::uint32_t second_start_ticks = 0;
+int power_state = 0;
+int battery_seconds_left = -1;
+int battery_percent = -1;
+std::time_t program_start_time = 0;
+std::string save_folder = "saves/";
+
+std::uint64_t quit_after_passes = 0;
+
+namespace {
+
+constexpr const char* game_name = "Quillmarch";
+constexpr const char* game_version = "1.0.1623.9064";
+constexpr const char* build_kind = "Release";
+constexpr int build_number = 1769;
+constexpr int scancode_f9 = 66;
+
+std::uint64_t passes_run = 0;
+bool shut_down = false;
+
+void print_banner()
+{
+    std::cout << game_name << " Version " << game_version << " " << build_kind << ", Build " << build_number
+              << ".\nBuilt on " << __DATE__ << ", " << __TIME__ << "\n";
+    std::cout << "Running with Tuln 0.1 PreAlpha\n";
+    std::cout << "Started on " << std::asctime(std::localtime(&program_start_time)) << "\n";
+}
+
+void start_audio()
+{
+    platform::select_audio_driver();
+    if (SDL_Init(SDL_INIT_AUDIO) != 0) {
+        log_message(std::string("Couldn't init audio: ") + SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) != 0) {
+        log_message(std::string("Couldn't init mixer: ") + SDL_GetError());
+        return;
+    }
+    audio_open = true;
+    Mix_AllocateChannels(16);
+    Mix_Init(MIX_INIT_OGG);
+    std::cout << SDL_GetError() << "\n";
+}
+
+std::uint64_t read_pass_limit()
+{
+    const char* v = std::getenv("TULN_QUIT_AFTER_PASSES");
+    if (v == nullptr) return 0;
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(v, &end, 10);
+    return (end != v && *end == '\0') ? n : 0;
+}
+
+void pace_pass()
+{
+    if (vsync_paces && swap_interval == 1) return; // the buffer swap waits for the display
+    const float period = 1.0f / static_cast<float>(target_fps);
+    // One counter read decides the sleep: a second read could see the budget already spent.
+    const double elapsed =
+        static_cast<double>(SDL_GetPerformanceCounter() - frame_start_counter) / static_cast<double>(perf_frequency);
+    if (!(period > elapsed)) return;
+    const std::uint32_t sleep_ms = pacing_sleep_ms(target_fps, elapsed);
+    if (sleep_ms != 0) SDL_Delay(sleep_ms);
+    const double tick = 1.0 / static_cast<double>(perf_frequency);
+    while (static_cast<double>(SDL_GetPerformanceCounter() - frame_start_counter) * tick < period) {
+    }
+}
+
+void refresh_second_counters()
+{
+    if (SDL_GetTicks() - second_start_ticks > 999u) {
+        shown_fps = rendered_frames;
+        second_start_ticks = SDL_GetTicks();
+        shown_glps = logic_frames;
+        logic_frames = 0;
+        rendered_frames = 0;
+        power_state = SDL_GetPowerInfo(&battery_seconds_left, &battery_percent);
+    }
+}
+
+// G1 to G9. Returns true when the pass is still to be counted at P7.
+bool game_frame()
+{
+    room_changed = false;
+    if (execute_game_logic && !transition_active) {
+        for (std::size_t i = 0; i < background_list.size(); ++i) background_list[i]->step();
+        if (step_objects()) camera_update();
+    }
+    if (transition_active || (!room_changed && !skip_render)) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (execute_game_rendering) {
+            if (transition_active) {
+                if (transition_callback != nullptr) transition_callback();
+            } else {
+                render_draw_list();
+            }
+        }
+    }
+    flush_destroy_queue();
+    if (window_inactive) return true;
+    draw_debug_overlay();
+    if (skip_render) {
+        logic_frames += 1;
+        return false;
+    }
+    if (room_changed) {
+        logic_frames += 1;
+        rendered_frames += 1;
+        return false;
+    }
+    if (zoom != 0.0f) present_with_shader();
+    handle_window_keys();
+    SDL_GL_SwapWindow(window);
+    return true;
+}
+
+} // namespace
+
+bool step_objects()
+{
+    // Backwards over the objects present when the walk began: objects created during the
+    // walk are not stepped this pass. By index, since a step may append to the list.
+    for (std::size_t i = instance_list.size(); i-- > 0;) {
+        if (i >= instance_list.size()) continue;
+        Object* obj = instance_list[i];
+        if (!obj->destroyed) obj->step();
+        if (room_changed) return false;
+    }
+    return true;
+}
+
+CommandLine parse_command_line(int argc, const char* const* argv)
+{
+    CommandLine cl;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == nullptr || std::strcmp(argv[i], "-TestPlay") != 0) continue;
+        cl.debug = true;
+        if (i + 1 < argc && argv[i + 1] != nullptr && argv[i + 1][0] != '-') {
+            cl.room = argv[i + 1];
+            ++i;
+        }
+    }
+    return cl;
+}
+
+std::uint32_t pacing_sleep_ms(std::uint16_t fps, double elapsed_seconds)
+{
+    if (fps == 0) fps = 1;
+    const double budget_ms = 1000.0f / static_cast<float>(fps);
+    const double remaining = std::trunc(budget_ms - elapsed_seconds * 1000.0);
+    // The sleep ends a millisecond early and the busy-wait does the rest; never sleep a
+    // negative (wrapped) or longer-than-budget time.
+    if (!(remaining >= 2.0)) return 0;
+    const double capped = remaining > budget_ms ? std::trunc(budget_ms) : remaining;
+    return static_cast<std::uint32_t>(capped) - 1u;
+}
+
+void set_target_fps(int fps)
+{
+    target_fps = static_cast<std::uint16_t>(fps < 1 ? 1 : (fps > 65535 ? 65535 : fps));
+}
+
+void engine_startup(int argc, const char* const* argv)
+{
+    perf_frequency = SDL_GetPerformanceFrequency();
+    quit_after_passes = read_pass_limit();
+
+    const CommandLine cl = parse_command_line(argc, argv);
+    debug_mode = cl.debug;
+    test_play_room = cl.room;
+
+    program_start_time = wall_clock_now();
+    print_banner();
+
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) fatal_error(std::string("Couldn't init SDL: ") + SDL_GetError());
+    log_message("SDL init successful");
+
+    int scancodes = 0;
+    SDL_GetKeyboardState(&scancodes);
+    allocate_input_state(scancodes);
+
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    SDL_InitSubSystem(SDL_INIT_HAPTIC);
+    platform::enable_system_window_events();
+
+    start_audio();
+    register_collision_groups();
+
+    std::atexit(SDL_Quit);
+    random_seed(static_cast<unsigned>(wall_clock_now()));
+
+    register_archive("data.tra");
+    register_archive("gfx.tra");
+    register_archive("audio.tra");
+
+    load_background_database("backgrounds.tdb");
+    load_sprite_database("sprites.tdb");
+    load_location_database("locations.tdb");
+
+    save_folder = "saves/";
+    if (!load_config("config.ini")) load_config("config_default.ini");
+
+    load_string_tables();
+    apply_display_settings();
+
+    default_font()->line_height = 16;
+    camera_max_step_y = 4;
+    camera_max_step_x = 4;
+
+    load_room("startup.trm");
+    if (!test_play_room.empty()) load_room(test_play_room);
+}
+
+bool main_loop_pass(bool pace)
+{
+    if (!running) { // P1
+        shutdown();
+        return false;
+    }
+    while (window_inactive) { // P2: only sleep and pump
+        SDL_Delay(1000u / target_fps);
+        pump_events();
+        if (!running) {
+            shutdown();
+            return false;
+        }
+    }
+    frame_start_counter = SDL_GetPerformanceCounter(); // P3
+    pump_events();
+
+    bool count = true;
+    if (debug_menu_open) { // P4
+        debug_menu_pass();
+    } else if (key_pressed(scancode_f9)) { // P5: the pass does nothing else
+        if (debug_mode) debug_menu_open_menu();
+    } else if (!window_inactive) { // P6
+        count = game_frame();
+    }
+    if (count) { // P7
+        if (!skip_render) rendered_frames += 1;
+        logic_frames += 1;
+    }
+    if (pace) pace_pass(); // P8
+    skip_render = frameskip_enabled ? !skip_render : false; // P9
+    refresh_second_counters(); // P10
+    if (projection_mode != 0) reset_projection(); // P11
+
+    ++passes_run;
+    if (quit_after_passes != 0 && passes_run >= quit_after_passes) running = false;
+    return true;
+}
+
+int engine_main(int argc, const char* const* argv)
+{
+    engine_startup(argc, argv);
+    while (main_loop_pass(true)) {
+    }
+    return 0;
+}
+
+void shutdown()
+{
+    if (shut_down) return;
+    shut_down = true;
+    // Without a current context (a fatal error before the window) there is nothing of GL to free.
+    const bool has_gl = window != nullptr && SDL_GL_GetCurrentContext() != nullptr;
+    if (has_gl) {
+        for (auto& entry : texture_registry) {
+            const GLuint name = entry.second.gl_name;
+            if (name != 0) glDeleteTextures(1, &name);
+        }
+        while (!VboRegistry.empty()) delete VboRegistry.back();
+    }
+    log_message("Textures freed");
+    free_input_state();
+    for (Gamepad* pad : gamepads) {
+        pad->close();
+        delete pad;
+    }
+    gamepads.clear();
+    release_music();
+    if (audio_open) {
+        Mix_CloseAudio();
+        audio_open = false;
+    }
+    if (gl_context != nullptr) {
+        SDL_GL_DeleteContext(gl_context);
+        gl_context = nullptr;
+    }
+    if (window != nullptr) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    SDL_Quit();
+}
+
+} // namespace qir_tuln

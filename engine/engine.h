@@ -1,0 +1,71 @@
+// Start-up, the main loop and shutdown: the engine's spine.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace qir_tuln {
+
+// Loop and mode state.
+extern bool running;
+extern bool debug_mode;
+extern std::string test_play_room;
+extern std::uint16_t target_fps;
+extern bool execute_game_logic;
+extern bool execute_game_rendering;
+extern bool frameskip_enabled;
+extern bool skip_render;
+extern bool room_changed;
+extern bool window_inactive;
+
+// Pacing and the per-second counters.
+extern std::uint64_t frame_start_counter;
+extern std::uint64_t perf_frequency;
+extern std::uint16_t logic_frames;
+extern std::uint16_t rendered_frames;
+extern std::uint16_t shown_glps;
+extern std::uint16_t shown_fps;
+extern std::uint32_t second_start_ticks;
+extern int power_state;
+extern int battery_seconds_left;
+extern int battery_percent;
+extern std::time_t program_start_time;
+extern std::string save_folder;
+
+struct CommandLine {
+    bool debug = false;
+    std::string room;
+};
+
+// Reads "-TestPlay" [room]; every other argument is ignored.
+CommandLine parse_command_line(int argc, const char* const* argv);
+
+// Milliseconds to sleep before the final busy-wait of a pass that has run for
+// elapsed_seconds; 0 when the pass is too close to (or past) its budget to sleep safely.
+std::uint32_t pacing_sleep_ms(std::uint16_t fps, double elapsed_seconds);
+
+// Sets the target rate, never below 1 pass per second (every duration divides by it).
+void set_target_fps(int fps);
+
+// Steps every live object from the last created to the first, stopping right after a step
+// that changed the room. True when the walk ran to the end.
+bool step_objects();
+
+// Brings the engine up in its fixed order, up to (not into) the loop.
+void engine_startup(int argc, const char* const* argv);
+
+// One pass of the loop. Returns false once the loop has ended and shutdown has run.
+// Tests and tools pass pace = false to run passes back to back.
+bool main_loop_pass(bool pace);
+
+// Start-up, then paced passes until the loop ends. Returns the process exit status.
+int engine_main(int argc, const char* const* argv);
+
+// Releases the engine's resources in order. Safe to call once only; later calls do nothing.
+void shutdown();
+
+// Test hook: stop after this many passes (0: never). Read from TULN_QUIT_AFTER_PASSES at start-up.
+extern std::uint64_t quit_after_passes;
+
+} // namespace qir_tuln

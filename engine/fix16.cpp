@@ -1,0 +1,107 @@
+#include "engine/fix16.h"
+
+#include <bit>
+
+namespace qir_tuln {
+
+namespace {
+
+// |value| without the int32 overflow at INT32_MIN.
+constexpr std::uint32_t magnitude(std::int32_t value)
+{
+    return value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+}
+
+constexpr std::int32_t with_sign(std::uint32_t mag, bool negative)
+{
+    return static_cast<std::int32_t>(negative ? 0u - mag : mag);
+}
+
+// Quarter-wave lookup; past the table's end the rounded sine is exactly 1.0.
+std::int32_t sine_quarter(std::int32_t q)
+{
+    return q >= fix16_sine_table_size ? fix16_one : static_cast<std::int32_t>(fix16_sine_table[q]);
+}
+
+} // namespace
+
+std::int32_t fix16_mul(std::int32_t a, std::int32_t b)
+{
+    const std::int64_t product = static_cast<std::int64_t>(a) * b;
+    // Bits 63..47 must all be copies of the sign, or the result does not fit in 32 bits.
+    const std::int64_t top = product >> 47;
+    if (top != 0 && top != -1) return fix16_overflow;
+    return static_cast<std::int32_t>(product >> 16);
+}
+
+std::int32_t fix16_div(std::int32_t a, std::int32_t b)
+{
+    if (b == 0) return fix16_overflow;
+
+    std::uint32_t remainder = magnitude(a);
+    std::uint32_t divider = magnitude(b);
+    // Quotient of |a| << 17, halved at the end. The digits' sum can pass 32 bits.
+    std::uint64_t quotient = 0;
+    int bit_pos = 17;
+
+    // A wide divisor would leave almost no room to shift the remainder: take a first
+    // estimate from its top bits (it may run one unit over, which is kept).
+    if (divider & 0xFFF00000u) {
+        const std::uint32_t shifted_div = (divider >> 17) + 1;
+        const std::uint32_t estimate = remainder / shifted_div;
+        quotient = estimate;
+        remainder -= static_cast<std::uint32_t>((static_cast<std::uint64_t>(estimate) * divider) >> 17);
+    }
+
+    // Trailing zero nibbles of the divisor save shifting.
+    while ((divider & 0xFu) == 0 && bit_pos >= 4) {
+        divider >>= 4;
+        bit_pos -= 4;
+    }
+
+    while (remainder != 0 && bit_pos >= 0) {
+        int shift = std::countl_zero(remainder);
+        if (shift > bit_pos) shift = bit_pos;
+        remainder <<= shift;
+        bit_pos -= shift;
+
+        const std::uint32_t digit = remainder / divider;
+        remainder %= divider;
+        if (digit & ~(0xFFFFFFFFu >> bit_pos)) return fix16_overflow;
+        quotient += static_cast<std::uint64_t>(digit) << bit_pos;
+
+        remainder <<= 1;
+        --bit_pos;
+    }
+
+    const std::uint64_t result = quotient >> 1;
+    if (result >= 0x80000000u) return fix16_overflow;
+    return with_sign(static_cast<std::uint32_t>(result), (a < 0) != (b < 0));
+}
+
+std::int32_t fix16_half(std::int32_t a)
+{
+    // Same as fix16_div(a, 2.0), which halves the magnitude exactly.
+    return with_sign(magnitude(a) >> 1, a < 0);
+}
+
+std::int32_t fix16_sin(std::int32_t angle)
+{
+    std::int32_t r = angle % fix16_two_pi;
+    if (r < 0) r += fix16_two_pi;
+
+    if (r < fix16_pi) {
+        const std::int32_t q = r < fix16_pi_half ? r : fix16_pi - r;
+        return sine_quarter(q);
+    }
+    const std::int32_t q = r < fix16_pi + fix16_pi_half ? r - fix16_pi : fix16_two_pi - r;
+    return -sine_quarter(q);
+}
+
+std::int32_t fix16_cos(std::int32_t angle)
+{
+    const auto shifted = static_cast<std::uint32_t>(angle) + static_cast<std::uint32_t>(fix16_pi_half);
+    return fix16_sin(static_cast<std::int32_t>(shifted));
+}
+
+} // namespace qir_tuln

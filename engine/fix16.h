@@ -1,0 +1,61 @@
+// Fix16: signed 16.16 fixed point for sub-pixel positions, speeds and angles.
+// Most code passes the raw int32 and calls the functions below; Fix16 itself only
+// marks a value as fixed point where that must be known (the watched variables).
+// Every operation returns fix16_overflow when its result cannot be represented.
+#pragma once
+
+#include <cstdint>
+
+namespace qir_tuln {
+
+// A raw 16.16 value with a name, so tools can tell it from a plain int.
+struct Fix16 {
+    std::int32_t raw = 0;
+
+    constexpr Fix16() = default;
+    constexpr explicit Fix16(std::int32_t raw_value) : raw(raw_value) {}
+
+    friend constexpr bool operator==(Fix16, Fix16) = default;
+};
+
+inline constexpr std::int32_t fix16_one = 0x10000;
+// The most negative value doubles as the overflow marker.
+inline constexpr std::int32_t fix16_overflow = INT32_MIN;
+// Angles are radians in Fix16.
+inline constexpr std::int32_t fix16_pi_half = 102943;
+inline constexpr std::int32_t fix16_pi = 205887;
+inline constexpr std::int32_t fix16_two_pi = 411774;
+
+// Quarter-wave sine table: entry i is round(sin(i / 65536) * 65536); generated at build time.
+inline constexpr std::int32_t fix16_sine_table_size = 102688;
+extern const std::uint16_t fix16_sine_table[102688];
+
+// Whole number to Fix16 (shift left 16, wrapping like the shift on the raw bits).
+constexpr std::int32_t int_to_fix16(std::int32_t value)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) << 16);
+}
+
+// Fix16 to whole pixels, rounding toward minus infinity.
+constexpr std::int32_t fix16_to_int(std::int32_t value)
+{
+    return value >> 16;
+}
+
+// a * b, floored; fix16_overflow when the product does not fit.
+std::int32_t fix16_mul(std::int32_t a, std::int32_t b);
+
+// a / b, truncated toward zero (for |b| > 0xFFFFF possibly one unit more);
+// fix16_overflow when b is 0 or the quotient's magnitude reaches 32768.
+std::int32_t fix16_div(std::int32_t a, std::int32_t b);
+
+// a / 2 by the rules of fix16_div: magnitude halved and truncated, sign kept.
+std::int32_t fix16_half(std::int32_t a);
+
+// Sine of an angle in Fix16 radians, from the table.
+std::int32_t fix16_sin(std::int32_t angle);
+
+// Cosine, as the sine a quarter turn on (the angle wraps around in 32 bits).
+std::int32_t fix16_cos(std::int32_t angle);
+
+} // namespace qir_tuln

@@ -1,0 +1,33 @@
+// The game window, its OpenGL context and the display modes.
+#pragma once
+
+#include <string>
+
+#include <SDL.h>
+
+namespace qir_tuln {
+
+extern SDL_Window* window;
+extern SDL_GLContext gl_context;
+extern int window_width;
+extern int window_height;
+extern int display_mode; // 0 windowed, 1 exclusive fullscreen, 2 borderless desktop
+extern int texture_upscale;
+extern int swap_interval;
+extern bool vsync_paces;
+extern std::string os_name;
+extern bool tablet_mode;
+
+// Creates the window and context (once). Fatal on failure.
+void init_window_gl(int width, int height, int bit_depth, int mode, const std::string& title);
+
+// Creates the window on first use, then applies scale, swap interval, frame skip and cursor.
+void apply_display_settings();
+
+// Makes the window a bordered window of the given size (-1 keeps a dimension).
+void set_window_size(int width, int height, int upscale_level);
+
+// F2, F3, F4 and Alt+Return, tested in that order after a presented frame is drawn.
+void handle_window_keys();
+
+} // namespace qir_tuln

@@ -1,0 +1,39 @@
+#include "engine/log.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include <SDL.h>
+
+#include "engine/engine.h"
+#include "engine/gfx/display.h"
+#include "engine/platform/platform.h"
+
+namespace qir_tuln {
+
+void log_message(const std::string& text)
+{
+    std::cout.flush(); // keep the two channels in order when both are captured
+    SDL_Log("%s", text.c_str());
+}
+
+std::ostream& log_stdout(const char* text)
+{
+    return std::cout << text;
+}
+
+void fatal_error(const std::string& message)
+{
+    static bool in_fatal_error = false;
+    if (!in_fatal_error) {
+        // A fatal error raised while shutting down must not recurse.
+        in_fatal_error = true;
+        log_message(message);
+        platform::show_error_box("Error", message, window);
+        shutdown();
+    }
+    std::cout.flush();
+    std::exit(static_cast<int>(fatal_exit_code));
+}
+
+} // namespace qir_tuln

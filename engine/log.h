@@ -1,0 +1,21 @@
+// Logging and the fatal-error path shared by every subsystem.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace qir_tuln {
+
+// Exit status of a fatal error; a Linux parent sees its low byte, 229.
+constexpr unsigned fatal_exit_code = 0xD04120E5u;
+
+// Writes text to the SDL log (start-up results, media failures, fatal messages).
+void log_message(const std::string& text);
+
+// Writes a C string to standard output with no line end; loaders chain their progress on it.
+std::ostream& log_stdout(const char* text);
+
+// Logs, shows the "Error" box (unless headless), shuts down and exits. Never returns.
+[[noreturn]] void fatal_error(const std::string& message);
+
+} // namespace qir_tuln

@@ -1,0 +1,101 @@
+// Game objects and the registries that hold them.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/drawable.h"
+
+namespace qir_tuln {
+
+class Sprite;
+
+class Object : public gfx::Drawable {
+public:
+    std::int32_t instance_id = 0;
+    int x = 0;
+    int y = 0;
+    int type_id = 0;
+    int custom_int = 0;
+    std::vector<std::uint8_t> extra_data; // creation bytes from the room file
+    Sprite* sprite = nullptr;             // owned; every object has one after construction
+    bool destroyed = false;
+
+    Object(int x, int y, int type_id, int custom_int, std::int32_t instance_id, int sprite_id = 0);
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    void draw() override = 0;
+    ~Object() override;
+    virtual void on_create() = 0; // once, after the object is fully registered
+    virtual void step() = 0;      // per-frame logic
+    virtual void on_destroy() = 0; // first thing when destroyed
+    virtual void set_x(int value) { x = value; }
+    virtual void set_y(int value) { y = value; }
+
+    // Shows another sprite id. False (animation untouched) when the id is already shown.
+    bool set_sprite(int sprite_id);
+
+private:
+    friend void instance_destroy(Object*);
+    bool being_destroyed_ = false; // guards on_destroy against re-entry
+};
+
+// Base for objects that need none of draw, on_create, step or on_destroy: one empty implementation.
+class ObjectNoop : public Object {
+public:
+    using Object::Object;
+    void draw() override {}
+    void on_create() override {}
+    void step() override {}
+    void on_destroy() override {}
+};
+
+// Registries.
+extern std::vector<Object*> instance_list;               // creation order; destroyed kept until the flush
+extern std::map<int, std::vector<Object*>> instances_by_type; // never holds a destroyed object
+extern std::vector<gfx::Drawable*> draw_list;
+extern bool draw_list_dirty;
+extern std::deque<Object*> destroy_queue;
+
+// The factory hook: the game installs its type-id factory at start-up, tests their own.
+using ObjectFactory = Object* (*)(int x, int y, int type_id, int custom_int, std::int32_t instance_id);
+void set_object_factory(ObjectFactory factory);
+// Asks the installed factory for an object; null when none is installed or it refuses the id.
+Object* create_object_of_type(int x, int y, int type_id, int custom_int, std::int32_t instance_id);
+
+// Creation and destruction.
+Object* instance_create(int x, int y, int type_id, int custom_int);
+void instance_destroy(Object* obj);
+void instance_destroy_if_alive(Object* obj);
+void instance_destroy_first(int type_id);
+void instance_destroy_by_id(std::int32_t id);
+void flush_destroy_queue();
+void draw_list_remove(gfx::Drawable* drawable);
+
+// Lookups; none returns a destroyed object.
+Object* instance_find_by_id(std::int32_t id);
+Object* instance_first(int type_id);
+Object* instance_find(int type_id, int n);
+int instance_count(int type_id);
+bool instance_exists(int type_id);
+std::vector<Object*>& instances_of_type(int type_id);
+void instance_collect(int type_id, std::vector<Object*>& out);
+
+// True while ptr is still in the instance list: compares addresses only, so it is safe on a
+// pointer kept across frames whose object may have been deleted since.
+bool instance_is_registered(const Object* ptr);
+
+// The dynamic class name without the game's namespace ("obj_player").
+std::string object_type_name(const Object& obj);
+
+bool object_in_view(const Object& obj);
+bool rect_in_view(int x, int y, int w, int h);
+
+// Drops every object and entry without calling on_destroy (tests rebuild the state between cases).
+void reset_object_registries();
+
+} // namespace qir_tuln

@@ -1,0 +1,41 @@
+// The few services that differ between operating systems. One implementation per platform.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+namespace qir_tuln::platform {
+
+// Chooses the audio driver before SDL's audio starts. On Linux the environment's
+// SDL_AUDIODRIVER (or SDL's default) is left alone.
+void select_audio_driver();
+
+// Turns on the system-window events the tablet-mode switch needs (Windows only;
+// on X11 they would flood the queue).
+void enable_system_window_events();
+
+// The tablet-mode flag as the system reports it at window creation (always off on Linux).
+bool read_tablet_mode();
+
+// True when a system-window event says the user-interaction mode changed.
+bool is_interaction_mode_change(const SDL_Event& event);
+
+// Regular files directly inside folder whose name ends with suffix, sorted by name.
+std::vector<std::string> list_files(const std::string& folder, const std::string& suffix);
+
+// Gives the window its icon from an RGBA image (width x height, 4 bytes a pixel).
+void set_window_icon(SDL_Window* window, const unsigned char* rgba, int width, int height);
+
+// Name and version of the operating system for the start-up report.
+std::string os_name();
+
+// True when the environment asks for a run without dialogs (TULN_HEADLESS=1):
+// an error box under a virtual display would block for ever.
+bool headless();
+
+// Shows a modal error box unless headless.
+void show_error_box(const std::string& title, const std::string& message, SDL_Window* parent);
+
+} // namespace qir_tuln::platform

@@ -1,0 +1,73 @@
+#include "engine/platform/platform.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <sys/utsname.h>
+
+namespace qir_tuln::platform {
+
+void select_audio_driver() {}
+
+void enable_system_window_events() {}
+
+bool read_tablet_mode()
+{
+    return false;
+}
+
+bool is_interaction_mode_change(const SDL_Event&)
+{
+    return false;
+}
+
+std::vector<std::string> list_files(const std::string& folder, const std::string& suffix)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
+    if (ec) return names;
+    for (const auto& entry : it) {
+        std::error_code type_ec;
+        if (!entry.is_regular_file(type_ec)) continue;
+        std::string name = entry.path().filename().string();
+        if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void set_window_icon(SDL_Window* window, const unsigned char* rgba, int width, int height)
+{
+    if (window == nullptr || rgba == nullptr) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+std::string os_name()
+{
+    utsname u{};
+    if (uname(&u) != 0) return "Linux";
+    return std::string(u.sysname) + " " + u.release;
+}
+
+bool headless()
+{
+    const char* v = std::getenv("TULN_HEADLESS");
+    return v != nullptr && std::strcmp(v, "1") == 0;
+}
+
+void show_error_box(const std::string& title, const std::string& message, SDL_Window* parent)
+{
+    if (headless()) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), parent);
+}
+
+} // namespace qir_tuln::platform

@@ -1,0 +1,135 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/debug/debug_menu.h"
+#include "engine/engine.h"
+#include "engine/gfx/transition.h"
+#include "engine/object.h"
+#include "tests/harness/harness.h"
+
+using namespace qir_tuln;
+using qir_tuln::testing::TestObject;
+
+namespace {
+
+struct MainLoop : ::testing::Test {
+    void SetUp() override { qir_tuln::testing::reset_world(); }
+    void TearDown() override
+    {
+        qir_tuln::testing::reset_world();
+        frameskip_enabled = false;
+        skip_render = false;
+        transition_active = false;
+        execute_game_logic = true;
+    }
+    static TestObject* make(int type_id = 1) { return static_cast<TestObject*>(instance_create(0, 0, type_id, 0)); }
+};
+
+} // namespace
+
+TEST_F(MainLoop, StartUpRunsInItsFixedOrderInAnEmptyFolder)
+{
+    const std::string& out = qir_tuln::testing::startup_output();
+    const std::vector<std::string> in_order = {
+        "Quillmarch Version 1.0.1623.9064 Release, Build 1769.\nBuilt on ",
+        "Running with Tuln 0.1 PreAlpha\n",
+        "Started on ",
+        "Loading archive \"data.tra\"...\nThere was an error trying to access the file.\n",
+        "Loading archive \"gfx.tra\"...\nThere was an error trying to access the file.\n",
+        "Loading archive \"audio.tra\"...\nThere was an error trying to access the file.\n",
+        "Attempting to load TDB \"backgrounds.tdb\"...\nTDB does not exist.\n",
+        "Attempting to load TDB \"sprites.tdb\"...\nTDB does not exist.\n",
+        "Attempting to load TDB \"locations.tdb\"...\nTDB does not exist.\n",
+        "Bit depth wanted: 24\n",
+        "Attempting to load room \"startup.trm\"...\nThe room does not exist.\n",
+    };
+    std::size_t at = 0;
+    for (const std::string& piece : in_order) {
+        const std::size_t found = out.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << piece << "\n--- output:\n" << out;
+        at = found + piece.size();
+    }
+    EXPECT_EQ(out.rfind("Quillmarch", 0), 0u);
+}
+
+TEST_F(MainLoop, PassesStepDrawAndDeleteInOrder)
+{
+    TestObject* a = make();
+    TestObject* b = make();
+    std::vector<int> order;
+    a->on_step = [&](TestObject& self) { order.push_back(self.instance_id); };
+    b->on_step = [&](TestObject& self) {
+        order.push_back(self.instance_id);
+        make(); // made during the walk: steps from the next pass on
+    };
+    ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+    EXPECT_EQ(order, (std::vector<int>{1, 0}));
+    EXPECT_EQ(a->draws, 1);
+    EXPECT_EQ(instance_list.size(), 3u);
+    TestObject* c = static_cast<TestObject*>(instance_list.back());
+    EXPECT_EQ(c->steps, 0);
+
+    b->on_step = [](TestObject& self) { instance_destroy(&self); };
+    ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+    EXPECT_EQ(c->steps, 1);
+    // Destroyed during the walk, deleted after drawing in the same pass.
+    EXPECT_EQ(instance_list.size(), 2u);
+    EXPECT_TRUE(destroy_queue.empty());
+}
+
+TEST_F(MainLoop, ARoomChangeEndsTheWalkAndPresentsNothing)
+{
+    TestObject* first = make();
+    TestObject* changer = make();
+    make();
+    changer->on_step = [](TestObject&) { room_changed = true; };
+    const std::uint16_t logic_before = logic_frames;
+    const std::uint16_t rendered_before = rendered_frames;
+    ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+    EXPECT_EQ(first->steps, 0); // earlier in the list: not stepped in that pass
+    EXPECT_EQ(changer->draws, 0);
+    // Counted once as both kinds of frame, even though nothing was presented.
+    EXPECT_EQ(static_cast<std::uint16_t>(logic_frames - logic_before), 1);
+    EXPECT_EQ(static_cast<std::uint16_t>(rendered_frames - rendered_before), 1);
+}
+
+TEST_F(MainLoop, FrameskipDrawsEverySecondPass)
+{
+    TestObject* a = make();
+    frameskip_enabled = true;
+    skip_render = false;
+    ASSERT_TRUE(qir_tuln::testing::run_passes(6));
+    EXPECT_EQ(a->steps, 6);
+    EXPECT_EQ(a->draws, 3);
+}
+
+TEST_F(MainLoop, TransitionsFreezeObjectsAndDrawThroughTheirCallback)
+{
+    static int callback_draws = 0;
+    callback_draws = 0;
+    TestObject* a = make();
+    transition_active = true;
+    transition_callback = [] { ++callback_draws; };
+    ASSERT_TRUE(qir_tuln::testing::run_passes(2));
+    EXPECT_EQ(a->steps, 0);
+    EXPECT_EQ(a->draws, 0);
+    EXPECT_EQ(callback_draws, 2);
+    transition_active = false;
+    transition_callback = nullptr;
+}
+
+TEST_F(MainLoop, F9PassDoesNothingWithoutTestPlay)
+{
+    TestObject* a = make();
+    ASSERT_FALSE(debug_mode);
+    qir_tuln::testing::push_key_down(66);
+    ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+    EXPECT_EQ(a->steps, 0);
+    EXPECT_EQ(a->draws, 0);
+    EXPECT_FALSE(debug_menu_open);
+    qir_tuln::testing::push_key_up(66);
+    ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+    EXPECT_EQ(a->steps, 1);
+}

@@ -1,0 +1,122 @@
+#include "tests/harness/harness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+
+namespace qir_tuln::testing {
+
+std::vector<FactoryCall> factory_calls;
+
+namespace {
+
+std::string folder;
+std::string captured_startup;
+
+Object* recording_factory(int x, int y, int type_id, int custom_int, std::int32_t id)
+{
+    factory_calls.push_back({x, y, type_id, custom_int, id});
+    if (type_id < 0) return nullptr;
+    return new TestObject(x, y, type_id, custom_int, id);
+}
+
+class EngineEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("TULN_HEADLESS", "1", 1);
+        unsetenv("TULN_QUIT_AFTER_PASSES");
+        char tmpl[] = "/tmp/tuln-test-XXXXXX";
+        const char* made = mkdtemp(tmpl);
+        ASSERT_NE(made, nullptr);
+        folder = made;
+        std::filesystem::current_path(folder);
+
+        set_object_factory(&recording_factory);
+        std::ostringstream out;
+        std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
+        const char* argv[] = {"tuln_tests", nullptr};
+        engine_startup(1, argv);
+        std::cout.rdbuf(saved);
+        captured_startup = out.str();
+    }
+
+    void TearDown() override
+    {
+        reset_world();
+        shutdown();
+        std::error_code ec;
+        std::filesystem::current_path("/", ec);
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+} // namespace
+
+void TestObject::step()
+{
+    ++steps;
+    if (on_step) on_step(*this);
+}
+
+void TestObject::draw()
+{
+    ++draws;
+    if (on_draw) on_draw(*this);
+}
+
+const std::string& game_folder()
+{
+    return folder;
+}
+
+const std::string& startup_output()
+{
+    return captured_startup;
+}
+
+bool run_passes(int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (!main_loop_pass(false)) return false;
+    return true;
+}
+
+void push_key_down(int scancode)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    SDL_PushEvent(&e);
+}
+
+void push_key_up(int scancode)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    SDL_PushEvent(&e);
+}
+
+void reset_world()
+{
+    reset_object_registries();
+    factory_calls.clear();
+    room_changed = false;
+}
+
+} // namespace qir_tuln::testing
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new qir_tuln::testing::EngineEnvironment);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,49 @@
+// Brings the engine up once per test binary (window and GL context under Xvfb, dummy audio),
+// in a fresh temporary game folder, with a recording object factory installed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace qir_tuln::testing {
+
+// An object whose behaviour a test sets through hooks.
+struct TestObject : ObjectNoop {
+    using ObjectNoop::ObjectNoop;
+    std::function<void(TestObject&)> on_step;
+    std::function<void(TestObject&)> on_draw;
+    int steps = 0;
+    int draws = 0;
+    void step() override;
+    void draw() override;
+};
+
+struct FactoryCall {
+    int x, y, type_id, custom_int;
+    std::int32_t instance_id;
+};
+
+// Every call the recording factory saw, in order. Type ids below 0 are refused.
+extern std::vector<FactoryCall> factory_calls;
+
+// The folder the engine runs in (the working directory while tests run).
+const std::string& game_folder();
+
+// Standard output written during start-up.
+const std::string& startup_output();
+
+// Runs n passes of the main loop back to back, without pacing. False when the loop ended.
+bool run_passes(int n);
+
+// Queues a key press (and, with release, the key going up in a later pump).
+void push_key_down(int scancode);
+void push_key_up(int scancode);
+
+// Clears every object and the factory log between tests.
+void reset_world();
+
+} // namespace qir_tuln::testing

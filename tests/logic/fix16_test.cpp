@@ -1,0 +1,248 @@
+// Fix16 arithmetic: the hand-picked edge values, then the operations against exact
+// wide-integer references over many random operands, then the sine table and sine.
+#include "engine/fix16.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <random>
+
+namespace {
+
+using qir_tuln::fix16_overflow;
+
+enum class Op { mul, div, half, sin, cos };
+
+struct EdgeCase {
+    Op op;
+    std::int32_t a;
+    std::int32_t b; // unused by half, sin and cos
+    std::int32_t expected;
+};
+
+std::int32_t apply(const EdgeCase& c)
+{
+    switch (c.op) {
+    case Op::mul: return qir_tuln::fix16_mul(c.a, c.b);
+    case Op::div: return qir_tuln::fix16_div(c.a, c.b);
+    case Op::half: return qir_tuln::fix16_half(c.a);
+    case Op::sin: return qir_tuln::fix16_sin(c.a);
+    case Op::cos: return qir_tuln::fix16_cos(c.a);
+    }
+    return 0;
+}
+
+TEST(Fix16, EdgeValues)
+{
+    const EdgeCase cases[] = {
+        {Op::mul, 0x18000, 0x20000, 0x30000},          // 1.5 * 2 = 3
+        {Op::mul, -1, 1, -1},                          // floor, not toward zero
+        {Op::mul, 0x7FFFFFFF, 0x10000, 0x7FFFFFFF},    // largest product that fits
+        {Op::mul, 0x7FFFFFFF, 0x10001, fix16_overflow},
+        {Op::mul, 0x7FFFFFFF, 0x20000, fix16_overflow},
+        {Op::mul, -0x40000000, -0x20000, fix16_overflow},
+        {Op::div, 0, 0, fix16_overflow},
+        {Op::div, 1, 0, fix16_overflow},
+        {Op::div, INT32_MIN, 0, fix16_overflow},
+        {Op::div, INT32_MAX, 0, fix16_overflow},
+        {Op::div, 0x10000, 0x30000, 21845},            // 1/3 truncated, not rounded
+        {Op::div, -0x10000, 0x30000, -21845},
+        {Op::div, 0x10000, -0x30000, -21845},
+        {Op::div, -0x10000, -0x30000, 21845},
+        {Op::div, 500, 1000, 0x8000},                  // plain integers give their ratio
+        {Op::div, 7, 2, 0x38000},
+        {Op::div, 0x7FFFFFFF, 0x8000, fix16_overflow},
+        {Op::div, 0x7FFF0000, 0x10000, 0x7FFF0000},    // largest quotient that fits
+        {Op::div, INT32_MIN, -0x10000, fix16_overflow}, // +32768 does not fit
+        {Op::div, INT32_MIN, INT32_MIN, 0x10000},
+        {Op::div, 130, 0x104001, 8},                   // wide divisor: one over the exact 7
+        {Op::div, -130, 0x104001, -8},
+        {Op::half, -1, 0, 0},
+        {Op::half, 3, 0, 1},
+        {Op::half, -3, 0, -1},
+        {Op::half, INT32_MIN, 0, -0x40000000},
+        {Op::half, INT32_MAX, 0, 0x3FFFFFFF},
+        {Op::sin, 0, 0, 0},
+        {Op::sin, 5, 0, 5},
+        {Op::sin, 411774 + 5, 0, 5},
+        {Op::sin, 102943, 0, 65536},
+        {Op::sin, -102943, 0, -65536},
+        {Op::sin, 205887, 0, 0},
+        {Op::sin, -205887, 0, 0},
+        {Op::cos, 0, 0, 65536},
+        {Op::cos, 102944, 0, 0},
+    };
+    for (const EdgeCase& c : cases) {
+        EXPECT_EQ(apply(c), c.expected) << "op " << static_cast<int>(c.op) << " a=" << c.a << " b=" << c.b;
+    }
+}
+
+std::uint32_t magnitude(std::int32_t v)
+{
+    return v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+}
+
+std::int32_t signed_result(std::uint64_t mag, bool negative)
+{
+    const auto m = static_cast<std::uint32_t>(mag);
+    return static_cast<std::int32_t>(negative ? 0u - m : m);
+}
+
+// Operands of every size: a random bit width (so tiny and huge magnitudes are equally
+// common), a random sign, and now and then one of the values where things break.
+std::int32_t random_operand(std::mt19937_64& rng)
+{
+    static constexpr std::int32_t extremes[] = {
+        0, 1, -1, 2, INT32_MAX, INT32_MIN, INT32_MIN + 1, 0x10000, -0x10000,
+        0xFFFFF, 0x100000, -0x100000, 0x7FFF0000, 0x20000, 0x8000,
+    };
+    const std::uint64_t pick = rng();
+    if (pick % 16 == 0) return extremes[(pick >> 8) % std::size(extremes)];
+    const unsigned width = static_cast<unsigned>((pick >> 8) % 33);
+    const std::uint32_t bits = width == 0 ? 0u : static_cast<std::uint32_t>(rng() >> (64 - width));
+    return static_cast<std::int32_t>((pick >> 40) & 1 ? 0u - bits : bits);
+}
+
+TEST(Fix16, DivideMatchesExactQuotient)
+{
+    std::mt19937_64 rng(0x5EED'F1C5);
+    int exact_wide = 0;
+    int one_over_wide = 0;
+    for (int i = 0; i < 1'000'000; ++i) {
+        std::int32_t a = random_operand(rng);
+        std::int32_t b = random_operand(rng);
+        if (i % 8 == 0) {
+            // Right at the overflow boundary: |a| = 32768 * |b| overflows, one less does not.
+            const std::uint32_t mb = 1 + static_cast<std::uint32_t>(rng() % 0x10000);
+            const std::uint32_t ma = (mb << 15) - static_cast<std::uint32_t>(rng() & 1);
+            a = static_cast<std::int32_t>((ma == 0x80000000u || (rng() & 1)) ? 0u - ma : ma);
+            b = static_cast<std::int32_t>((rng() & 1) ? 0u - mb : mb);
+        }
+        if (b == 0) b = 1;
+
+        const std::int32_t got = qir_tuln::fix16_div(a, b);
+        const bool negative = (a < 0) != (b < 0);
+        const unsigned __int128 ua = magnitude(a);
+        const unsigned __int128 ub = magnitude(b);
+        const unsigned __int128 exact = (ua << 16) / ub;
+
+        ASSERT_EQ(qir_tuln::fix16_half(a), qir_tuln::fix16_div(a, 0x20000)) << "a=" << a;
+
+        if (ub <= 0xFFFFF) {
+            if (exact >= 0x80000000u) {
+                ASSERT_EQ(got, fix16_overflow) << "a=" << a << " b=" << b;
+            } else {
+                ASSERT_EQ(got, signed_result(static_cast<std::uint64_t>(exact), negative)) << "a=" << a << " b=" << b;
+            }
+            continue;
+        }
+
+        // |a| <= 2^31 and |b| >= 2^20 keep the exact quotient at most 2^27, so the one unit
+        // over can never reach the overflow boundary: a wide divisor never overflows.
+        ASSERT_LE(exact, static_cast<unsigned __int128>(1) << 27);
+        const auto e = static_cast<std::uint64_t>(exact);
+        ASSERT_TRUE(got == signed_result(e, negative) || got == signed_result(e + 1, negative))
+            << "a=" << a << " b=" << b << " got=" << got << " exact=" << e;
+
+        // Which of the two: the first estimate from the divisor's top bits, its product
+        // floored, then the rest divided exactly.
+        const std::uint64_t estimate = static_cast<std::uint64_t>(ua / ((ub >> 17) + 1));
+        const unsigned __int128 rest = ua - ((estimate * ub) >> 17);
+        const unsigned __int128 q17 = estimate + (rest << 17) / ub;
+        ASSERT_EQ(got, signed_result(static_cast<std::uint64_t>(q17 >> 1), negative)) << "a=" << a << " b=" << b;
+        (magnitude(got) == e ? exact_wide : one_over_wide)++;
+    }
+    // The sample must reach both outcomes of a wide divisor.
+    EXPECT_GT(exact_wide, 100);
+    EXPECT_GT(one_over_wide, 100); // rare, but the sample holds hundreds
+}
+
+TEST(Fix16, MultiplyMatchesWideProduct)
+{
+    std::mt19937_64 rng(0xC0FF'EE16);
+    constexpr std::int64_t limit = std::int64_t{1} << 47;
+    int fits = 0;
+    int overflows = 0;
+    for (int i = 0; i < 1'000'000; ++i) {
+        const std::int32_t a = random_operand(rng);
+        const std::int32_t b = random_operand(rng);
+        const std::int64_t product = static_cast<std::int64_t>(a) * b;
+        const std::int32_t got = qir_tuln::fix16_mul(a, b);
+        if (product < -limit || product >= limit) {
+            ASSERT_EQ(got, fix16_overflow) << "a=" << a << " b=" << b;
+            ++overflows;
+            continue;
+        }
+        // Floor division, written without the shift the engine uses.
+        const std::int64_t floored = product >= 0 ? product / 65536 : -((-product + 65535) / 65536);
+        ASSERT_EQ(got, floored) << "a=" << a << " b=" << b;
+        ++fits;
+    }
+    EXPECT_GT(fits, 1000);
+    EXPECT_GT(overflows, 1000);
+}
+
+TEST(Fix16, SineTableFollowsItsRule)
+{
+    using qir_tuln::fix16_sine_table;
+    constexpr int size = 102688;
+    EXPECT_EQ(fix16_sine_table[0], 0);
+    EXPECT_EQ(fix16_sine_table[size - 1], 65535);
+    EXPECT_EQ(fix16_sine_table[size - 2], 65535);
+    // The table stops where the rounded sine would reach 65536, which the lookup returns.
+    EXPECT_EQ(std::llround(std::sin(size / 65536.0) * 65536.0), 65536);
+
+    for (int i = 0; i < size; ++i) {
+        const double scaled = std::sin(i / 65536.0) * 65536.0;
+        ASSERT_EQ(fix16_sine_table[i], std::llround(scaled)) << "entry " << i;
+        // No entry sits so close to a half that double rounding could decide it.
+        ASSERT_GT(std::fabs(scaled - std::floor(scaled) - 0.5), 1e-6) << "entry " << i;
+        if (i > 0) {
+            ASSERT_GE(fix16_sine_table[i], fix16_sine_table[i - 1]) << "entry " << i;
+        }
+    }
+}
+
+void expect_sine_symmetries(std::int32_t x)
+{
+    using qir_tuln::fix16_cos;
+    using qir_tuln::fix16_pi;
+    using qir_tuln::fix16_sin;
+    using qir_tuln::fix16_two_pi;
+    const std::int32_t s = fix16_sin(x);
+    ASSERT_LE(s, 65536) << x;
+    ASSERT_GE(s, -65536) << x;
+    ASSERT_EQ(fix16_sin(-x), -s) << x;
+    ASSERT_EQ(fix16_sin(x + fix16_two_pi), s) << x;
+    ASSERT_EQ(fix16_sin(x + fix16_pi), -s) << x;
+    ASSERT_EQ(fix16_sin(fix16_pi - x), s) << x;
+    ASSERT_EQ(fix16_cos(x), fix16_sin(x + qir_tuln::fix16_pi_half)) << x;
+}
+
+TEST(Fix16, SineIsTheMirroredTable)
+{
+    using qir_tuln::fix16_sin;
+    // First quarter: the table itself, then exactly 1.0 up to the quarter turn.
+    for (std::int32_t x = 0; x <= qir_tuln::fix16_pi_half; ++x) {
+        const std::int32_t expected = x < qir_tuln::fix16_sine_table_size ? qir_tuln::fix16_sine_table[x] : 65536;
+        ASSERT_EQ(fix16_sin(x), expected) << x;
+    }
+    // Two full turns either side of zero, every angle.
+    for (std::int32_t x = -2 * qir_tuln::fix16_two_pi; x <= 2 * qir_tuln::fix16_two_pi; ++x) {
+        expect_sine_symmetries(x);
+    }
+    // Angles anywhere in range, kept clear of the ends so x + 2 pi does not wrap.
+    std::mt19937_64 rng(0x51'4E);
+    std::uniform_int_distribution<std::int32_t> angle(INT32_MIN + qir_tuln::fix16_two_pi,
+                                                      INT32_MAX - qir_tuln::fix16_two_pi);
+    for (int i = 0; i < 200'000; ++i) expect_sine_symmetries(angle(rng));
+
+    // The extreme angles are legal, and the cosine's quarter turn wraps around in 32 bits.
+    EXPECT_EQ(fix16_sin(INT32_MIN), fix16_sin(INT32_MIN + qir_tuln::fix16_two_pi));
+    EXPECT_EQ(fix16_sin(INT32_MAX), fix16_sin(INT32_MAX - qir_tuln::fix16_two_pi));
+    EXPECT_EQ(qir_tuln::fix16_cos(INT32_MAX), fix16_sin(INT32_MIN + qir_tuln::fix16_pi_half - 1));
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/gfx/screen.h"
+#include "engine/object.h"
+#include "engine/sprite.h"
+
+using namespace qir_tuln;
+
+namespace qir_tuln::game {
+// A class inside the game's namespace, as the factory makes them.
+struct obj_menu_settings_audio : ObjectNoop {
+    using ObjectNoop::ObjectNoop;
+};
+} // namespace qir_tuln::game
+
+namespace {
+
+std::vector<std::string> events;
+
+struct Probe : ObjectNoop {
+    using ObjectNoop::ObjectNoop;
+    std::function<void(Probe&)> created;
+    std::function<void(Probe&)> destroying;
+    void on_create() override
+    {
+        events.push_back("create " + std::to_string(instance_id));
+        if (created) created(*this);
+    }
+    void on_destroy() override
+    {
+        events.push_back("destroy " + std::to_string(instance_id));
+        if (destroying) destroying(*this);
+    }
+    ~Probe() override { events.push_back("delete " + std::to_string(instance_id)); }
+};
+
+int factory_calls = 0;
+std::function<void(Probe&)> next_created; // given to the next object the factory makes
+
+Object* probe_factory(int x, int y, int type_id, int custom_int, std::int32_t id)
+{
+    ++factory_calls;
+    if (type_id < 0) return nullptr; // an id the factory does not know
+    Probe* p = new Probe(x, y, type_id, custom_int, id);
+    p->created = std::move(next_created);
+    next_created = nullptr;
+    return p;
+}
+
+struct Registries : ::testing::Test {
+    void SetUp() override
+    {
+        reset_object_registries();
+        set_object_factory(&probe_factory);
+        events.clear();
+        factory_calls = 0;
+    }
+    void TearDown() override
+    {
+        reset_object_registries();
+        set_object_factory(nullptr);
+    }
+    static Probe* make(int type_id = 7) { return static_cast<Probe*>(instance_create(1, 2, type_id, 3)); }
+};
+
+} // namespace
+
+TEST_F(Registries, InstanceIdsFollowTheLastObject)
+{
+    Probe* a = make();
+    Probe* b = make();
+    Probe* c = make();
+    EXPECT_EQ(a->instance_id, 0);
+    EXPECT_EQ(b->instance_id, 1);
+    EXPECT_EQ(c->instance_id, 2);
+
+    instance_destroy(b); // a middle object: the next id still follows the last
+    flush_destroy_queue();
+    EXPECT_EQ(make()->instance_id, 3);
+
+    Probe* last = static_cast<Probe*>(instance_list.back());
+    instance_destroy(last); // the highest id flushed: it is given again
+    flush_destroy_queue();
+    EXPECT_EQ(make()->instance_id, 3);
+
+    reset_object_registries();
+    EXPECT_EQ(make()->instance_id, 0);
+}
+
+TEST_F(Registries, CreationRegistersBeforeOnCreateAndNestedCreatesAreComplete)
+{
+    bool host_findable = false;
+    bool inner_findable = false;
+    next_created = [&](Probe& self) {
+        host_findable = instance_find_by_id(self.instance_id) == &self && instance_first(9) == &self &&
+                        !draw_list.empty() && draw_list.back() == &self;
+        Probe* inner = make(10);
+        inner_findable = inner != nullptr && instance_first(10) == inner;
+    };
+    Probe* host = make(9);
+    EXPECT_TRUE(host_findable);
+    EXPECT_TRUE(inner_findable);
+    // The inner object's on_create ran inside the host's, after it was registered.
+    EXPECT_EQ(events, (std::vector<std::string>{"create 0", "create 1"}));
+    EXPECT_EQ(host->instance_id, 0);
+    EXPECT_EQ(instance_count(10), 1);
+    EXPECT_EQ(draw_list.size(), 2u);
+    EXPECT_TRUE(draw_list_dirty);
+}
+
+TEST_F(Registries, UnknownTypeRegistersNothing)
+{
+    EXPECT_EQ(instance_create(0, 0, -1, 0), nullptr);
+    EXPECT_EQ(factory_calls, 1);
+    EXPECT_TRUE(instance_list.empty());
+    EXPECT_TRUE(draw_list.empty());
+    set_object_factory(nullptr);
+    EXPECT_EQ(instance_create(0, 0, 3, 0), nullptr);
+}
+
+TEST_F(Registries, DestroyHidesAtOnceAndDeletesAtTheFlushInReverseOrder)
+{
+    Probe* a = make(4);
+    Probe* b = make(4);
+    Probe* c = make(4);
+    bool findable_during_on_destroy = false;
+    b->destroying = [&](Probe& self) { findable_during_on_destroy = instance_find_by_id(self.instance_id) == &self; };
+
+    instance_destroy(b);
+    EXPECT_TRUE(findable_during_on_destroy);
+    EXPECT_TRUE(b->destroyed);
+    EXPECT_EQ(instance_find_by_id(1), nullptr);
+    EXPECT_EQ(instance_count(4), 2);
+    EXPECT_EQ(instance_find(4, 1), c);
+    EXPECT_EQ(instance_list.size(), 3u); // kept, flagged, until the flush
+
+    instance_destroy(b); // twice: no second on_destroy, not queued again
+    instance_destroy_if_alive(b);
+    instance_destroy_if_alive(nullptr);
+    instance_destroy_by_id(0);
+    instance_destroy_first(4); // the oldest live one of type 4 is now c
+    EXPECT_EQ(destroy_queue.size(), 3u);
+
+    events.clear();
+    make(6); // survives the flush, keeps its place
+    events.clear();
+    flush_destroy_queue();
+    EXPECT_EQ(events, (std::vector<std::string>{"delete 2", "delete 0", "delete 1"}));
+    ASSERT_EQ(instance_list.size(), 1u);
+    EXPECT_EQ(instance_list[0]->type_id, 6);
+    (void)a;
+}
+
+TEST_F(Registries, ReentrantDestroyCallsOnDestroyOnce)
+{
+    Probe* a = make();
+    Probe* b = make();
+    // Each destroys itself and the other from on_destroy.
+    a->destroying = [b](Probe& self) {
+        instance_destroy(&self);
+        instance_destroy(b);
+    };
+    b->destroying = [a](Probe& self) {
+        instance_destroy(&self);
+        instance_destroy(a);
+    };
+    instance_destroy(a);
+    EXPECT_EQ(events, (std::vector<std::string>{"create 0", "create 1", "destroy 0", "destroy 1"}));
+    EXPECT_EQ(destroy_queue.size(), 2u);
+    flush_destroy_queue(); // each deleted once (the sanitizer build catches a double delete)
+    EXPECT_TRUE(instance_list.empty());
+}
+
+TEST_F(Registries, StalePointersAreNeverDereferenced)
+{
+    Probe* a = make();
+    instance_destroy(a);
+    flush_destroy_queue();
+    EXPECT_FALSE(instance_is_registered(a));
+    instance_destroy(a); // a freed pointer: compared by address only, so nothing happens
+    EXPECT_TRUE(destroy_queue.empty());
+}
+
+TEST_F(Registries, LookupsOfUnusedTypesFindNothing)
+{
+    EXPECT_EQ(instance_first(42), nullptr);
+    EXPECT_EQ(instance_find(42, 0), nullptr);
+    EXPECT_EQ(instance_find(42, -1), nullptr);
+    EXPECT_FALSE(instance_exists(42));
+    EXPECT_TRUE(instances_by_type.count(42) == 1); // the lookup leaves an empty entry
+    Probe* p = make(42);
+    std::vector<Object*> out{nullptr};
+    instance_collect(42, out);
+    EXPECT_EQ(out, (std::vector<Object*>{nullptr, p}));
+}
+
+TEST_F(Registries, SetSpriteKeepsARunningAnimation)
+{
+    Probe* p = make();
+    p->sprite->frame_position = 0x28000;
+    EXPECT_FALSE(p->set_sprite(0));
+    EXPECT_EQ(p->sprite->frame_position, 0x28000);
+    EXPECT_TRUE(p->set_sprite(12));
+    EXPECT_EQ(p->sprite->sprite_id, 12);
+    EXPECT_EQ(p->sprite->frame_position, 0);
+}
+
+TEST(ObjectTypeName, DropsOnlyTheGameNamespace)
+{
+    game::obj_menu_settings_audio in_game(0, 0, 18, 0, 0);
+    EXPECT_EQ(object_type_name(in_game), "obj_menu_settings_audio");
+    ObjectNoop engine_side(0, 0, 0, 0, 0);
+    EXPECT_EQ(object_type_name(engine_side), "qir_tuln::ObjectNoop");
+}
+
+TEST(InView, TouchingTheTopLeftCountsTheBottomRightDoesNot)
+{
+    const View saved = view;
+    view = View{640, 360, 100, 50};
+    struct Case {
+        int x, y, w, h;
+        bool in;
+    };
+    const Case cases[] = {
+        {84, 60, 16, 16, true},    // ends exactly at the left edge
+        {740, 60, 16, 16, false},  // starts exactly at the right edge
+        {739, 60, 16, 16, true},
+        {200, 34, 16, 16, true},   // ends exactly at the top edge
+        {200, 410, 16, 16, false}, // starts exactly at the bottom edge
+        {83, 60, 16, 16, false},
+        {200, 200, 0, 0, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rect_in_view(c.x, c.y, c.w, c.h), c.in) << c.x << "," << c.y;
+    view = saved;
+}
