@@ -14,6 +14,11 @@ std::map<std::string, Archive*> archive_registry;
 
 namespace {
 
+// The registry owns its archives until the process ends.
+struct RegistryOwner {
+    ~RegistryOwner() { reset_archive_registry(); }
+} registry_owner;
+
 constexpr std::array<unsigned char, 6> archive_magic{0x86, 'T', 'u', 'l', 'n', 'A'};
 constexpr unsigned char archive_version = 1;
 constexpr std::uint64_t header_size = 11;

@@ -57,8 +57,9 @@ Bytes raw_archive(std::uint32_t count, const std::vector<std::pair<std::string, 
     for (const auto& [name, size] : entries) {
         bytes.insert(bytes.end(), name.begin(), name.end());
         bytes.push_back(0);
-        bytes.resize(bytes.size() + 4);
-        bytes = patched_u32(std::move(bytes), bytes.size() - 4, size);
+        const std::size_t size_at = bytes.size(); // before the move: argument order is unspecified
+        bytes.resize(size_at + 4);
+        bytes = patched_u32(std::move(bytes), size_at, size);
     }
     bytes.insert(bytes.end(), data.begin(), data.end());
     return bytes;
