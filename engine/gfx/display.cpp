@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 
 #include "engine/engine.h"
+#include "engine/gfx/gl_state.h"
 #include "engine/gfx/screen.h"
 #include "engine/input/config.h"
 #include "engine/input/input.h"
@@ -103,6 +104,7 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
     window_width = width;
     window_height = height;
     texture_upscale = 0;
+    gfx::reset_gl_state_caches();
     display_mode = mode;
 
     glEnable(GL_TEXTURE_2D);
