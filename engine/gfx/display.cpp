@@ -5,7 +5,9 @@
 #include <GL/glew.h>
 
 #include "engine/engine.h"
+#include "engine/gfx/draw.h"
 #include "engine/gfx/gl_state.h"
+#include "engine/gfx/vbo.h"
 #include "engine/gfx/screen.h"
 #include "engine/input/config.h"
 #include "engine/input/input.h"
@@ -117,6 +119,8 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
     glDisable(GL_LINE_SMOOTH);
     glEnable(GL_TEXTURE_2D);
     glFrontFace(GL_CW);
+
+    shared_shape = new gfx::VBO_Shape();
 
     choose_swap_interval();
     frame_start_counter = SDL_GetPerformanceCounter();

@@ -1,12 +1,43 @@
-// Drawing the depth-sorted draw list.
+// Drawing the depth-sorted draw list and the immediate primitives (room pixels, view subtracted).
 #pragma once
+
+#include <cstdint>
+
+#include "engine/gfx/drawable.h"
 
 namespace qir_tuln {
 
-// Sorts the draw list by depth when dirty (largest first), then draws every visible entry.
+namespace gfx {
+class VBO_Shape;
+}
+struct Texture;
+
+// The one buffer every immediate primitive fills, made with the GL context.
+extern gfx::VBO_Shape* shared_shape;
+// The built-in white image, bound for untextured primitives.
+extern Texture* white_texture;
+
+// Larger depth first (further back).
+bool draw_order_compare(const gfx::Drawable* a, const gfx::Drawable* b);
+
+// Sorts the draw list when dirty (stable, larger depth first), then draws every visible entry.
 void render_draw_list();
 
-// The default 2D projection: one unit per view pixel, origin top-left.
+// The normal 2D state: one unit per view pixel, y down, scissor off.
 void reset_projection();
+
+void draw_rectangle(int x1, int y1, int x2, int y2, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+void draw_rectangle_culled(int x1, int y1, int x2, int y2, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                           std::uint8_t a);
+void draw_rectangle_outline(int x1, int y1, int x2, int y2, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                            std::uint8_t a);
+void draw_ellipse(int cx, int cy, int rx, int ry, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,
+                  bool filled);
+void debug_draw_rect(int x1, int y1, int x2, int y2, std::uint8_t red);
+void debug_draw_triangle(int x1, int y1, int x2, int y2, int x3, int y3);
+void debug_fill_triangle(int x1, int y1, int x2, int y2, int x3, int y3);
+
+// Segments of an ellipse whose larger radius is r: floor(10 * sqrt(r)).
+int ellipse_segments(int r);
 
 } // namespace qir_tuln
