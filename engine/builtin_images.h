@@ -19,4 +19,8 @@ extern const unsigned int builtin_white_png_size;
 extern const unsigned char builtin_fallback_png[];
 extern const unsigned int builtin_fallback_png_size;
 
+// The window icon: 32 x 32 RGBA, a quill on a night-blue badge.
+extern const unsigned char builtin_icon_png[];
+extern const unsigned int builtin_icon_png_size;
+
 } // namespace qir_tuln

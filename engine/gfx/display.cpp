@@ -3,17 +3,21 @@
 #include <iostream>
 
 #include <GL/glew.h>
+#include <SDL_image.h>
 
+#include "engine/builtin_images.h"
 #include "engine/engine.h"
 #include "engine/gfx/draw.h"
 #include "engine/gfx/gl_state.h"
-#include "engine/gfx/vbo.h"
 #include "engine/gfx/screen.h"
+#include "engine/gfx/vbo.h"
 #include "engine/input/config.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/platform/platform.h"
+#include "engine/text/latin9.h"
 #include "engine/text/strings.h"
+#include "engine/texture.h"
 
 namespace qir_tuln {
 
@@ -43,19 +47,10 @@ void set_swap_interval(int interval)
     swap_interval = SDL_GL_GetSwapInterval();
 }
 
-void choose_swap_interval()
+int window_display()
 {
-    SDL_DisplayMode mode;
-    const int display = SDL_GetWindowDisplayIndex(window);
-    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) {
-        vsync_paces = false;
-    } else if (mode.refresh_rate == target_fps) {
-        vsync_paces = (swap_interval == 1); // judged on the interval held before this step
-    } else {
-        vsync_paces = false;
-        if (mode.refresh_rate < target_fps) set_swap_interval(0);
-    }
-    if (target_fps <= 60) set_swap_interval(1);
+    const int d = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+    return d < 0 ? 0 : d;
 }
 
 void centre_window()
@@ -63,7 +58,112 @@ void centre_window()
     if (window != nullptr) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
+// On X11 a mode change may not be granted as asked, and the window manager resizes later:
+// the drawable is the truth for where the picture goes.
+void take_drawable_size()
+{
+    SDL_PumpEvents();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    if (w > 0 && h > 0) {
+        window_width = w;
+        window_height = h;
+    }
+}
+
+void print_system_report()
+{
+    SDL_version v;
+    SDL_GetVersion(&v);
+    const bool has_avx = v.patch > 2 || v.minor != 0 || v.major > 2;
+    const bool has_avx2 = v.patch > 3 || v.minor != 0 || v.major > 2;
+    std::cout << "\n=== System Information ===\n";
+    std::cout << "Platform: " << os_name << "\n";
+    std::cout << "Logical CPU cores: " << SDL_GetCPUCount() << "\n";
+    std::cout << "Supported extensions: ";
+    if (SDL_Has3DNow()) std::cout << "3DNow!; ";
+    if (has_avx && SDL_HasAVX()) std::cout << "AVX; ";
+    if (has_avx2 && SDL_HasAVX2()) std::cout << "AVX2; ";
+    if (SDL_HasAltiVec()) std::cout << "AltiVec; ";
+    if (SDL_HasMMX()) std::cout << "MMX; ";
+    if (SDL_HasSSE()) std::cout << "SSE; ";
+    if (SDL_HasSSE2()) std::cout << "SSE2; ";
+    if (SDL_HasSSE3()) std::cout << "SSE3; ";
+    if (SDL_HasSSE41()) std::cout << "SSE4.1; ";
+    if (SDL_HasSSE42()) std::cout << "SSE4.2; ";
+    std::cout << "\n";
+    if (v.patch >= 1 || v.minor != 0 || v.major > 2) std::cout << "Total RAM: " << SDL_GetSystemRAM() << " MB\n";
+    const auto gl_text = [](GLenum what) {
+        const GLubyte* s = glGetString(what);
+        return s != nullptr ? reinterpret_cast<const char*>(s) : "";
+    };
+    std::cout << "GPU: " << gl_text(GL_RENDERER) << "\n";
+    std::cout << "GPU Vendor: " << gl_text(GL_VENDOR) << "\n";
+    std::cout << "OpenGL Implementation Version: " << gl_text(GL_VERSION) << "\n";
+}
+
+void set_window_icon()
+{
+    SDL_RWops* rw = SDL_RWFromConstMem(builtin_icon_png, static_cast<int>(builtin_icon_png_size));
+    SDL_Surface* icon = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+    if (icon == nullptr) return; // a missing icon only skips it
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(icon, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(icon);
+    if (rgba == nullptr) return;
+    platform::set_window_icon(window, static_cast<const unsigned char*>(rgba->pixels), rgba->w, rgba->h,
+                              rgba->pitch);
+    SDL_FreeSurface(rgba);
+}
+
+void window_key_scale(int width, int height, int scale)
+{
+    set_window_size(width, height, texture_upscale);
+    set_viewport(640, 360, scale);
+    zoom = static_cast<float>(scale);
+    rebuild_output_target();
+}
+
+void toggle_borderless()
+{
+    if (display_mode != 0) {
+        window_key_scale(1280, 720, 2);
+        return;
+    }
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(window_display(), &desktop) == 0) {
+        const int scale = desktop.h / view.height;
+        set_display_mode(desktop.w, desktop.h, -1, texture_upscale, 2);
+        set_viewport(640, 360, scale);
+        zoom = static_cast<float>(scale);
+        if (zoom != 0.0f) rebuild_output_target();
+    } else {
+        set_display_mode(-1, -1, -1, texture_upscale, 2);
+        set_viewport(640, 360, 3);
+        zoom = 3.0f;
+        rebuild_output_target();
+    }
+}
+
+void change_upscale(int upscale_level)
+{
+    texture_upscale = upscale_level;
+    reload_all_textures();
+    if (zoom != 0.0f) rebuild_output_target();
+}
+
 } // namespace
+
+SwapDecision decide_swap_interval(bool query_ok, int refresh_rate, int fps, int interval_before)
+{
+    SwapDecision d{false, -1};
+    if (query_ok && refresh_rate == fps) {
+        d.vsync_paces = interval_before == 1; // judged on the interval held before the decision
+    } else if (query_ok && refresh_rate < fps) {
+        d.interval = 0;
+    }
+    if (fps <= 60) d.interval = 1;
+    return d;
+}
 
 void init_window_gl(int width, int height, int bit_depth, int mode, const std::string& title)
 {
@@ -75,17 +175,18 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
     SDL_GL_SetAttribute(SDL_GL_BUFFER_SIZE, bit_depth);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
+    const std::string utf8_title = latin9_to_utf8(title);
     if (mode == 1) {
-        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+        window = SDL_CreateWindow(utf8_title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN);
     } else if (mode == 2) {
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) fatal_error(SDL_GetError());
         width = desktop.w;
         height = desktop.h;
-        window = SDL_CreateWindow(title.c_str(), 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
+        window = SDL_CreateWindow(utf8_title.c_str(), 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
     } else {
-        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        window = SDL_CreateWindow(utf8_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_OPENGL);
     }
     if (window != nullptr) gl_context = SDL_GL_CreateContext(window);
@@ -94,7 +195,7 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
 
     glewExperimental = GL_TRUE;
     GLenum glew_result = glewInit();
-    // GLEW on a GLX-less (EGL) display reports this yet has loaded the entry points.
+    // GLEW built for GLX reports this on an EGL display, yet has loaded the entry points.
     if (glew_result == GLEW_ERROR_NO_GLX_DISPLAY && GLEW_VERSION_1_5) glew_result = GLEW_OK;
     if (glew_result != GLEW_OK) {
         const GLenum code = glew_result > 4 ? 4 : glew_result;
@@ -108,6 +209,7 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
     texture_upscale = 0;
     gfx::reset_gl_state_caches();
     display_mode = mode;
+    if (mode == 1) take_drawable_size();
 
     glEnable(GL_TEXTURE_2D);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -119,10 +221,17 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
     glDisable(GL_LINE_SMOOTH);
     glEnable(GL_TEXTURE_2D);
     glFrontFace(GL_CW);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 
     shared_shape = new gfx::VBO_Shape();
+    white_texture = get_texture("embedded_white", false);
 
-    choose_swap_interval();
+    SDL_DisplayMode current;
+    const bool query_ok = SDL_GetCurrentDisplayMode(window_display(), &current) == 0;
+    const SwapDecision swap = decide_swap_interval(query_ok, query_ok ? current.refresh_rate : 0, target_fps,
+                                                   swap_interval);
+    vsync_paces = swap.vsync_paces;
+    if (swap.interval != -1) set_swap_interval(swap.interval);
     frame_start_counter = SDL_GetPerformanceCounter();
 
     int buffer_size = 0, r = 0, g = 0, b = 0, a = 0;
@@ -137,6 +246,7 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
     log_message("OpenGL init successful");
 
     os_name = platform::os_name();
+    print_system_report();
     tablet_mode = platform::read_tablet_mode();
 }
 
@@ -144,28 +254,85 @@ void apply_display_settings()
 {
     if (setting_fullscreen == 0) {
         SDL_DisplayMode mode;
-        const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
-        if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 &&
+        if (SDL_GetCurrentDisplayMode(window_display(), &mode) == 0 &&
             (mode.w < setting_window_width || mode.h < setting_window_height)) {
             setting_window_width = 640;
             setting_window_height = 360;
             setting_scale = 1;
         }
     }
-    if (window == nullptr) {
+    if (window != nullptr) {
+        if (setting_fullscreen == 1)
+            set_display_mode(setting_screen_width, setting_screen_height, setting_bit_depth, 0, 1);
+        else
+            set_display_mode(setting_window_width, setting_window_height, setting_bit_depth, 0, setting_fullscreen);
+    } else {
         const bool full = setting_fullscreen == 1;
         init_window_gl(full ? setting_screen_width : setting_window_width,
                        full ? setting_screen_height : setting_window_height, setting_bit_depth, setting_fullscreen,
                        translate("GAME_TITLE"));
+        set_window_icon();
     }
-    set_viewport(640, 360, setting_scale == -1 ? 1 : setting_scale);
+
+    if (setting_scale == -1) {
+        set_viewport(640, 360, 1);
+        zoom = 0.0015625f * static_cast<float>(setting_fullscreen == 1 ? setting_screen_width : setting_window_width);
+        if (zoom != 0.0f) rebuild_output_target();
+    } else if (setting_perfect_scaling) {
+        set_viewport(640, 360, setting_scale);
+        zoom = static_cast<float>(setting_scale);
+        if (zoom != 0.0f) rebuild_output_target();
+    } else {
+        // Integer scaling draws straight into the window: a zoom left from before would
+        // keep the output pass at the old factor.
+        zoom = 0.0f;
+        set_viewport(640, 360, setting_scale);
+    }
     if (setting_fullscreen == 0) centre_window();
     set_swap_interval(setting_vsync ? 1 : 0);
     frameskip_enabled = setting_frameskip;
     SDL_ShowCursor(setting_fullscreen == 0 ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void set_window_size(int width, int height, int)
+void set_display_mode(int width, int height, int, int upscale_level, int mode)
+{
+    if (width != -1) window_width = width;
+    if (height != -1) window_height = height;
+    if (window == nullptr) return;
+    if (mode == 1) {
+        SDL_SetWindowSize(window, window_width, window_height);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+        SDL_DisplayMode current;
+        if (SDL_GetCurrentDisplayMode(window_display(), &current) != 0) fatal_error(SDL_GetError());
+        window_width = current.w;
+        window_height = current.h;
+        take_drawable_size();
+        display_mode = 1;
+    } else if (mode == 2) {
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(window_display(), &desktop) != 0) fatal_error(SDL_GetError());
+        window_width = desktop.w;
+        window_height = desktop.h;
+        SDL_Rect bounds{0, 0, desktop.w, desktop.h};
+        SDL_GetDisplayBounds(window_display(), &bounds);
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, window_width, window_height);
+        SDL_RaiseWindow(window);
+        display_mode = 2;
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, window_width, window_height);
+        if (display_mode != mode) centre_window();
+        display_mode = mode;
+    }
+    if (upscale_level != texture_upscale) change_upscale(upscale_level);
+    set_viewport(-1, -1, -1);
+}
+
+void set_window_size(int width, int height, int upscale_level)
 {
     if (width != -1) window_width = width;
     if (height != -1) window_height = height;
@@ -175,41 +342,16 @@ void set_window_size(int width, int height, int)
     SDL_SetWindowSize(window, window_width, window_height);
     if (display_mode != 0) centre_window();
     display_mode = 0;
+    if (upscale_level != texture_upscale) change_upscale(upscale_level);
     set_viewport(-1, -1, -1);
 }
 
 void handle_window_keys()
 {
-    if (key_pressed(scancode_f2)) {
-        set_window_size(640, 360, texture_upscale);
-        set_viewport(640, 360, 1);
-    }
-    if (key_pressed(scancode_f3)) {
-        set_window_size(1280, 720, texture_upscale);
-        set_viewport(640, 360, 2);
-    }
+    if (key_pressed(scancode_f2)) window_key_scale(640, 360, 1);
+    if (key_pressed(scancode_f3)) window_key_scale(1280, 720, 2);
     const bool alt = key_held(scancode_lalt) || key_held(scancode_ralt);
-    if ((key_pressed(scancode_f4) && !alt) || (key_pressed(scancode_return) && alt)) {
-        if (display_mode != 0) {
-            set_window_size(1280, 720, texture_upscale);
-            set_viewport(640, 360, 2);
-        } else if (window != nullptr) {
-            SDL_DisplayMode desktop;
-            const int display = SDL_GetWindowDisplayIndex(window);
-            if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &desktop) != 0) fatal_error(SDL_GetError());
-            SDL_Rect bounds{0, 0, desktop.w, desktop.h};
-            SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds);
-            window_width = desktop.w;
-            window_height = desktop.h;
-            SDL_SetWindowFullscreen(window, 0);
-            SDL_SetWindowBordered(window, SDL_FALSE);
-            SDL_SetWindowPosition(window, bounds.x, bounds.y);
-            SDL_SetWindowSize(window, window_width, window_height);
-            SDL_RaiseWindow(window);
-            display_mode = 2;
-            set_viewport(640, 360, desktop.h / view.height);
-        }
-    }
+    if ((key_pressed(scancode_f4) && !alt) || (key_pressed(scancode_return) && alt)) toggle_borderless();
 }
 
 } // namespace qir_tuln

@@ -9,10 +9,10 @@ namespace qir_tuln {
 
 extern SDL_Window* window;
 extern SDL_GLContext gl_context;
-extern int window_width;
+extern int window_width;  // drawable size, as last set here
 extern int window_height;
 extern int display_mode; // 0 windowed, 1 exclusive fullscreen, 2 borderless desktop
-extern int texture_upscale;
+extern int texture_upscale; // 0 x1, 1 x2, 2 x4
 extern int swap_interval;
 extern bool vsync_paces;
 extern std::string os_name;
@@ -21,13 +21,24 @@ extern bool tablet_mode;
 // Creates the window and context (once). Fatal on failure.
 void init_window_gl(int width, int height, int bit_depth, int mode, const std::string& title);
 
-// Creates the window on first use, then applies scale, swap interval, frame skip and cursor.
+// Creates the window on first use, otherwise re-modes it; then scale, position, swap interval,
+// frame skip and cursor from the settings.
 void apply_display_settings();
+
+// Re-modes the existing window; -1 keeps a value.
+void set_display_mode(int width, int height, int bit_depth, int upscale_level, int mode);
 
 // Makes the window a bordered window of the given size (-1 keeps a dimension).
 void set_window_size(int width, int height, int upscale_level);
 
 // F2, F3, F4 and Alt+Return, tested in that order after a presented frame is drawn.
 void handle_window_keys();
+
+// The swap-interval decision at context creation, as a pure function of what the display says.
+struct SwapDecision {
+    bool vsync_paces;
+    int interval; // -1: leave the interval alone
+};
+SwapDecision decide_swap_interval(bool query_ok, int refresh_rate, int fps, int interval_before);
 
 } // namespace qir_tuln

@@ -1,9 +1,17 @@
 #include "engine/gfx/screen.h"
 
+#include <cmath>
+#include <cstring>
+
 #include <GL/glew.h>
+#include <SDL.h>
 
 #include "engine/gfx/display.h"
 #include "engine/gfx/draw.h"
+#include "engine/gfx/gl_state.h"
+#include "engine/gfx/vbo.h"
+#include "engine/texture.h"
+#include "engine/texture_pixels.h"
 
 namespace qir_tuln {
 
@@ -12,25 +20,267 @@ std::int8_t integer_scale = 1;
 float zoom = 0.0f;
 ViewportOffset viewport_offset;
 int projection_mode = 0;
+std::uint32_t output_texture = 0;
+gfx::VBO_Quad* output_quad = nullptr;
+std::uint32_t current_program = 0;
+TvShaderState tv_shader;
+CaptureWay capture_way_override = CaptureWay::automatic;
+
+namespace {
+
+int upscale_capture_factor()
+{
+    return texture_upscale == 1 ? 2 : (texture_upscale == 2 ? 4 : 1);
+}
+
+// A new texture for frame captures; the cache's texture is bound again afterwards.
+std::uint32_t create_capture_texture(int w, int h, bool with_storage)
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    if (with_storage) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, gfx::bound_texture);
+    return name;
+}
+
+CaptureWay choose_capture_way(bool render_first)
+{
+    CaptureWay way = capture_way_override;
+    if (way == CaptureWay::automatic) {
+        if (GLEW_EXT_framebuffer_blit) way = CaptureWay::blit;
+        else if (GLEW_EXT_framebuffer_object) way = CaptureWay::framebuffer_object;
+        else way = CaptureWay::copy;
+    }
+    // Drawing the draw list into a framebuffer would lose the overlay and the transition of a
+    // finished frame: without a blit, a present copies what is already drawn.
+    if (way == CaptureWay::framebuffer_object && !render_first) way = CaptureWay::copy;
+    return way;
+}
+
+void window_pixel_projection()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glViewport(0, 0, window_width, window_height);
+    glOrtho(0.0, window_width, window_height, 0.0, 0.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+} // namespace
+
+int capture_factor()
+{
+    int f = upscale_capture_factor();
+    while (f > 1 && (f * view.width > window_width || f * view.height > window_height)) --f;
+    return f;
+}
+
+ViewportOffset picture_offset(int window_w, int window_h, int view_w, int view_h, float zoom_factor, int scale)
+{
+    if (zoom_factor != 0.0f) {
+        // Truncated toward zero: a picture a hair wider than the window still sits at 0.
+        const float x = static_cast<float>(window_w / 2) - static_cast<float>(view_w) * zoom_factor * 0.5f;
+        const float y = static_cast<float>(window_h / 2) - static_cast<float>(view_h) * zoom_factor * 0.5f;
+        return {static_cast<int>(std::trunc(x)), static_cast<int>(std::trunc(y))};
+    }
+    return {window_w / 2 - scale * view_w / 2, window_h / 2 - scale * view_h / 2};
+}
 
 void set_viewport(int width, int height, int scale)
 {
     if (width != -1) view.width = width;
     if (height != -1) view.height = height;
-    if (scale != -1) integer_scale = static_cast<std::int8_t>(scale < 1 ? 1 : scale);
-    const int w = view.width * integer_scale;
-    const int h = view.height * integer_scale;
-    // Letterbox: the picture sits centred in the window.
-    viewport_offset.x = (window_width - w) / 2;
-    viewport_offset.y = (window_height - h) / 2;
+    if (scale != -1) integer_scale = static_cast<std::int8_t>(scale > 127 ? 127 : scale);
+    if (integer_scale <= 0) integer_scale = 1;
+    viewport_offset = picture_offset(window_width, window_height, view.width, view.height, zoom, integer_scale);
     if (window == nullptr) return;
-    glViewport(viewport_offset.x, viewport_offset.y, w, h);
+
     reset_projection();
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const int w = integer_scale * view.width;
+    const int h = integer_scale * view.height;
+    if (zoom != 0.0f) glViewport(0, 0, w, h);
+    else glViewport(viewport_offset.x, viewport_offset.y, w, h);
+    glOrtho(0.0, view.width, view.height, 0.0, 0.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glLineWidth(static_cast<float>(integer_scale));
+}
+
+void use_program(std::uint32_t program)
+{
+    if (program == current_program) return;
+    glUseProgram(program);
+    current_program = program;
+}
+
+void rebuild_output_target()
+{
+    const int f = capture_factor();
+    set_viewport(-1, -1, f);
+    const int captured_w = f * view.width;
+    const int captured_h = f * view.height;
+    const int tex_w = padded_size(captured_w);
+    const int tex_h = padded_size(captured_h);
+    gfx::delete_texture(output_texture);
+    output_texture = create_capture_texture(tex_w, tex_h, true);
+
+    if (output_quad == nullptr) output_quad = new gfx::VBO_Quad();
+    const auto x0 = static_cast<float>(viewport_offset.x);
+    const auto y0 = static_cast<float>(viewport_offset.y);
+    const float x1 = x0 + static_cast<float>(view.width) * zoom;
+    const float y1 = y0 + static_cast<float>(view.height) * zoom;
+    const float u = static_cast<float>(captured_w) / static_cast<float>(tex_w);
+    const float v = static_cast<float>(captured_h) / static_cast<float>(tex_h);
+    // The capture is bottom-up: the top of the window picture takes the capture's top row.
+    const float quad[16] = {0, v, x0, y0, u, v, x1, y0, u, 0, x1, y1, 0, 0, x0, y1};
+    output_quad->set(quad, gfx::usage_static_draw);
+
+    const float zw = static_cast<float>(view.width) * zoom;
+    const float zh = static_cast<float>(view.height) * zoom;
+    tv_shader.vertex_resolution[0] = static_cast<float>(padded_size(static_cast<int>(zw)));
+    tv_shader.vertex_resolution[1] = static_cast<float>(padded_size(static_cast<int>(zh)));
+    tv_shader.screen_resolution[0] = zw;
+    tv_shader.screen_resolution[1] = zh;
+    if (tv_shader.program != 0) {
+        use_program(tv_shader.program);
+        if (tv_shader.vertex_resolution_location != -1)
+            glUniform2f(tv_shader.vertex_resolution_location, tv_shader.vertex_resolution[0],
+                        tv_shader.vertex_resolution[1]);
+        if (tv_shader.screen_resolution_location != -1)
+            glUniform2f(tv_shader.screen_resolution_location, tv_shader.screen_resolution[0],
+                        tv_shader.screen_resolution[1]);
+        use_program(0);
+    }
+}
+
+Texture* capture_frame_to_texture(bool render_first, std::uint32_t texture)
+{
+    const int f = capture_factor();
+    const int fw = f * view.width;
+    const int fh = f * view.height;
+    const int tex_w = padded_size(fw);
+    const int tex_h = padded_size(fh);
+    glViewport(0, 0, fw, fh);
+
+    const CaptureWay way = choose_capture_way(render_first);
+    if (render_first && way != CaptureWay::framebuffer_object) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        render_draw_list();
+    }
+    if (way == CaptureWay::copy) {
+        if (texture != 0) glBindTexture(GL_TEXTURE_2D, texture);
+        else {
+            texture = create_capture_texture(tex_w, tex_h, false);
+            glBindTexture(GL_TEXTURE_2D, texture);
+        }
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, tex_w, tex_h, 0);
+        glBindTexture(GL_TEXTURE_2D, gfx::bound_texture);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        GLuint fbo = 0;
+        glGenFramebuffersEXT(1, &fbo);
+        if (texture == 0) texture = create_capture_texture(tex_w, tex_h, true);
+        if (way == CaptureWay::blit) {
+            glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, 0);
+            glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, fbo);
+            glFramebufferTexture2DEXT(GL_DRAW_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
+            glBlitFramebufferEXT(0, 0, fw, fh, 0, 0, fw, fh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        } else {
+            glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, fbo);
+            glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            render_draw_list();
+        }
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        glDeleteFramebuffersEXT(1, &fbo);
+        glBindTexture(GL_TEXTURE_2D, gfx::bound_texture);
+    }
+
+    auto* record = new Texture();
+    record->gl_name = texture;
+    record->colour_key = false;
+    record->width = view.width;
+    record->height = view.height;
+    record->padded_width = padded_size(view.width);
+    record->padded_height = padded_size(view.height);
+    // Captured size over texture size: right for every capture factor.
+    record->u_max = static_cast<float>(fw) / static_cast<float>(tex_w);
+    record->v_max = static_cast<float>(fh) / static_cast<float>(tex_h);
+    reset_projection();
+    return record;
+}
+
+void capture_frame_to_memory(CaptureBuffer& buffer)
+{
+    const int f = capture_factor();
+    const int fw = f * view.width;
+    const int fh = f * view.height;
+    const int tex_w = padded_size(fw);
+    const int tex_h = padded_size(fh);
+    glViewport(0, 0, fw, fh);
+    glClear(GL_COLOR_BUFFER_BIT);
+    render_draw_list();
+    auto pixels = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(tex_w) * tex_h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1); // rows of 3-byte pixels are not 4-byte aligned
+    glReadPixels(0, 0, tex_w, tex_h, GL_RGB, GL_UNSIGNED_BYTE, pixels.get());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glClear(GL_COLOR_BUFFER_BIT);
+    reset_projection();
+    buffer.pixels = std::move(pixels);
+    buffer.format = 0;
+    buffer.pow2_width = tex_w;
+    buffer.pow2_height = tex_h;
+    buffer.width = fw;
+    buffer.height = fh;
+}
+
+void capture_buffer_swap_and_copy(CaptureBuffer& a, CaptureBuffer& b, CaptureBuffer& copy)
+{
+    std::swap(a, b);
+    if (&copy == &a) return;
+    const std::size_t bytes =
+        static_cast<std::size_t>(a.pow2_width) * a.pow2_height * (a.format == 1 ? 4 : 3);
+    copy.format = a.format;
+    copy.pow2_width = a.pow2_width;
+    copy.pow2_height = a.pow2_height;
+    copy.width = a.width;
+    copy.height = a.height;
+    copy.pixels.reset();
+    if (a.pixels) {
+        copy.pixels = std::make_unique<std::uint8_t[]>(bytes);
+        std::memcpy(copy.pixels.get(), a.pixels.get(), bytes);
+    }
 }
 
 void present_with_shader()
 {
-    // The zoomed output pass comes with the picture work; with zoom 0 nothing reaches here.
+    if (output_quad == nullptr) return; // no output target was built for this zoom
+    Texture* record = capture_frame_to_texture(false, output_texture);
+    if (projection_mode == 2) glDisable(GL_SCISSOR_TEST);
+    window_pixel_projection();
+    projection_mode = 1;
+    glClear(GL_COLOR_BUFFER_BIT);
+    gfx::bind_texture(record->gl_name);
+    use_program(tv_shader.program);
+    if (tv_shader.program != 0 && tv_shader.time_location != -1)
+        glUniform1f(tv_shader.time_location, static_cast<float>(SDL_GetTicks()));
+    output_quad->bind();
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    if (tv_shader.program != 0) use_program(0);
+    delete record;
+    reset_projection();
 }
 
 } // namespace qir_tuln

@@ -1,9 +1,16 @@
-// The logical screen (view) and how it is mapped into the window.
+// The logical screen (view) and how it is mapped into the window: integer scaling, or the
+// output pass that captures the frame and draws it zoomed, optionally through the TV shader.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace qir_tuln {
+
+struct Texture;
+namespace gfx {
+class VBO_Quad;
+}
 
 struct View {
     int width = 640;
@@ -17,16 +24,66 @@ struct ViewportOffset {
     int y = 0;
 };
 
+// The TV-shader program and its uniforms (built by the engine-settings screen).
+struct TvShaderState {
+    std::uint32_t program = 0;
+    std::uint32_t vertex_shader = 0;
+    std::uint32_t fragment_shader = 0;
+    int time_location = -1;
+    int vertex_resolution_location = -1;
+    int screen_resolution_location = -1;
+    int distortion_location = -1;
+    int gamma_correction_location = -1;
+    int vignette_location = -1;
+    float vertex_resolution[2] = {1.0f, 1.0f};
+    float screen_resolution[2] = {1.0f, 1.0f};
+    float distortion = 0.075f;
+    float gamma_correction = 0.75f;
+    bool vignette = true;
+};
+
+// Pixels read back into memory: RGB (format 0, 3 bytes a pixel) or RGBA (format 1, 4 bytes).
+struct CaptureBuffer {
+    std::unique_ptr<std::uint8_t[]> pixels;
+    int format = 0;
+    int pow2_width = 0;
+    int pow2_height = 0;
+    int width = 0;
+    int height = 0;
+};
+
 extern View view;
-extern std::int8_t integer_scale;
-extern float zoom;
+extern std::int8_t integer_scale; // never below 1; also the GL line width
+extern float zoom;                // 0: integer scaling; else the output pass's factor
 extern ViewportOffset viewport_offset;
-extern int projection_mode;
+extern int projection_mode; // 0 normal, 1 window pixels after the output pass, 2 scissor on
+extern std::uint32_t output_texture;
+extern gfx::VBO_Quad* output_quad;
+extern std::uint32_t current_program;
+extern TvShaderState tv_shader;
 
-// Sets the drawing viewport and projection; -1 keeps a value.
+// How a capture copies the frame; tests force a way, the game always chooses by extension.
+enum class CaptureWay { automatic, blit, framebuffer_object, copy };
+extern CaptureWay capture_way_override;
+
+// The upscale factor lowered until factor x view fits the window, never below 1.
+int capture_factor();
+// Where the picture's top-left lands in the window for a zoom (or 0) and a scale.
+ViewportOffset picture_offset(int window_w, int window_h, int view_w, int view_h, float zoom_factor, int scale);
+
+// Sets the drawing viewport and projection; -1 keeps a value, a scale of 0 or less becomes 1.
 void set_viewport(int width, int height, int scale);
-
-// Output pass: draws the finished frame scaled by zoom into the window.
+// Recreates the output texture and quad for the current zoom and window size.
+void rebuild_output_target();
+// Captures the frame into a texture (0: a new one). The caller deletes the record, not the GL texture.
+Texture* capture_frame_to_texture(bool render_first, std::uint32_t texture);
+// Draws the scene anew and reads it back.
+void capture_frame_to_memory(CaptureBuffer& buffer);
+// Swaps a and b, then makes copy a deep copy of a.
+void capture_buffer_swap_and_copy(CaptureBuffer& a, CaptureBuffer& b, CaptureBuffer& copy);
+// Output pass: the finished frame, scaled by zoom, into the window.
 void present_with_shader();
+// glUseProgram only when the program changes.
+void use_program(std::uint32_t program);
 
 } // namespace qir_tuln

@@ -25,8 +25,8 @@ bool is_interaction_mode_change(const SDL_Event& event);
 // Regular files directly inside folder whose name ends with suffix, sorted by name.
 std::vector<std::string> list_files(const std::string& folder, const std::string& suffix);
 
-// Gives the window its icon from an RGBA image (width x height, 4 bytes a pixel).
-void set_window_icon(SDL_Window* window, const unsigned char* rgba, int width, int height);
+// Gives the window its icon from an RGBA image (bytes R, G, B, A; rows pitch bytes apart).
+void set_window_icon(SDL_Window* window, const unsigned char* rgba, int width, int height, int pitch);
 
 // Name and version of the operating system for the start-up report.
 std::string os_name();

@@ -18,6 +18,15 @@ namespace {
 
 std::string folder;
 std::string captured_startup;
+std::vector<std::string> log_lines;
+SDL_LogOutputFunction default_log_output = nullptr;
+void* default_log_data = nullptr;
+
+void record_log(void* userdata, int category, SDL_LogPriority priority, const char* message)
+{
+    log_lines.emplace_back(message);
+    if (default_log_output != nullptr) default_log_output(userdata, category, priority, message);
+}
 
 Object* recording_factory(int x, int y, int type_id, int custom_int, std::int32_t id)
 {
@@ -40,12 +49,15 @@ public:
         std::filesystem::current_path(folder);
 
         set_object_factory(&recording_factory);
+        SDL_LogGetOutputFunction(&default_log_output, &default_log_data);
+        SDL_LogSetOutputFunction(&record_log, default_log_data);
         std::ostringstream out;
         std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
         const char* argv[] = {"tuln_tests", nullptr};
         engine_startup(1, argv);
         std::cout.rdbuf(saved);
         captured_startup = out.str();
+        log_lines.clear();
     }
 
     void TearDown() override
@@ -80,6 +92,13 @@ const std::string& game_folder()
 const std::string& startup_output()
 {
     return captured_startup;
+}
+
+std::vector<std::string> take_log()
+{
+    std::vector<std::string> lines;
+    lines.swap(log_lines);
+    return lines;
 }
 
 bool run_passes(int n)

@@ -36,6 +36,9 @@ const std::string& game_folder();
 // Standard output written during start-up.
 const std::string& startup_output();
 
+// SDL log lines written since the last call (start-up's are dropped).
+std::vector<std::string> take_log();
+
 // Runs n passes of the main loop back to back, without pacing. False when the loop ended.
 bool run_passes(int n);
 

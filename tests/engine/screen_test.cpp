@@ -1,0 +1,172 @@
+#include <vector>
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/gfx/display.h"
+#include "engine/gfx/draw.h"
+#include "engine/gfx/screen.h"
+#include "engine/object.h"
+#include "engine/texture.h"
+#include "tests/harness/harness.h"
+
+using namespace qir_tuln;
+
+namespace {
+
+// A red pixel at the view's top-left and a blue one at its bottom-right.
+struct Corners : gfx::Drawable {
+    void draw() override
+    {
+        draw_rectangle(0, 0, 1, 1, 255, 0, 0, 255);
+        draw_rectangle(639, 359, 640, 360, 0, 0, 255, 255);
+    }
+};
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+// A window pixel, counted from the window's top-left.
+Rgb window_pixel(int x, int y)
+{
+    unsigned char p[4] = {};
+    glReadPixels(x, window_height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+}
+
+struct Screen : ::testing::Test {
+    Corners corners;
+    void SetUp() override
+    {
+        qir_tuln::testing::reset_world();
+        view.x = view.y = 0;
+        draw_list = {&corners};
+        draw_list_dirty = true;
+    }
+    void TearDown() override
+    {
+        draw_list.clear();
+        capture_way_override = CaptureWay::automatic;
+    }
+    // One frame as the loop draws it, then the output pass when zoomed.
+    static void frame()
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        render_draw_list();
+        if (zoom != 0.0f) present_with_shader();
+    }
+};
+
+const Rgb red{255, 0, 0}, blue{0, 0, 255}, black{0, 0, 0};
+
+} // namespace
+
+TEST_F(Screen, ZoomTwoPutsTheCornersInTheWindowCorners)
+{
+    for (CaptureWay way : {CaptureWay::automatic, CaptureWay::copy, CaptureWay::framebuffer_object}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        capture_way_override = way;
+        set_window_size(1280, 720, texture_upscale);
+        set_viewport(640, 360, 2);
+        zoom = 2.0f;
+        rebuild_output_target();
+        frame();
+        for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) EXPECT_EQ(window_pixel(x, y), red);
+        EXPECT_EQ(window_pixel(2, 2), black);
+        for (const auto& [x, y] : {std::pair{1278, 718}, {1279, 719}}) EXPECT_EQ(window_pixel(x, y), blue);
+        EXPECT_EQ(window_pixel(1277, 717), black);
+    }
+}
+
+TEST_F(Screen, IntegerScalingLetterboxesACentredPicture)
+{
+    set_window_size(1200, 700, texture_upscale);
+    zoom = 0.0f;
+    set_viewport(640, 360, 1);
+    EXPECT_EQ(viewport_offset.x, 280);
+    EXPECT_EQ(viewport_offset.y, 170);
+    frame();
+    EXPECT_EQ(window_pixel(280, 170), red);
+    EXPECT_EQ(window_pixel(279, 170), black);
+    EXPECT_EQ(window_pixel(280 + 639, 170 + 359), blue);
+    EXPECT_EQ(window_pixel(280 + 640, 170 + 359), black);
+}
+
+TEST_F(Screen, FitZoomLetterboxesWithTheShaderPassOff)
+{
+    set_window_size(960, 600, texture_upscale);
+    set_viewport(640, 360, 1);
+    zoom = 1.5f;
+    rebuild_output_target();
+    EXPECT_EQ(viewport_offset.x, 0);
+    EXPECT_EQ(viewport_offset.y, 30);
+    frame();
+    EXPECT_EQ(window_pixel(0, 30), red);
+    EXPECT_EQ(window_pixel(0, 29), black); // the bar above the picture
+    EXPECT_EQ(window_pixel(959, 30 + 539), blue);
+    EXPECT_EQ(window_pixel(959, 30 + 540), black);
+}
+
+TEST_F(Screen, CaptureToTextureHoldsWhatWasDrawn)
+{
+    set_window_size(640, 360, texture_upscale);
+    zoom = 0.0f;
+    set_viewport(640, 360, 1);
+    Texture* shot = capture_frame_to_texture(true, 0);
+    ASSERT_NE(shot->gl_name, 0u);
+    EXPECT_FLOAT_EQ(shot->u_max, 640.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(shot->v_max, 360.0f / 512.0f);
+    std::vector<unsigned char> px(1024 * 512 * 3);
+    glBindTexture(GL_TEXTURE_2D, shot->gl_name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    auto at = [&](int x, int y_from_top) {
+        const std::size_t i = (static_cast<std::size_t>(359 - y_from_top) * 1024 + x) * 3;
+        return Rgb{px[i], px[i + 1], px[i + 2]};
+    };
+    EXPECT_EQ(at(0, 0), red);
+    EXPECT_EQ(at(639, 359), blue);
+    EXPECT_EQ(at(1, 0), black);
+    GLuint name = shot->gl_name;
+    glDeleteTextures(1, &name);
+    delete shot;
+
+    CaptureBuffer mem;
+    capture_frame_to_memory(mem);
+    EXPECT_EQ(mem.pow2_width, 1024);
+    EXPECT_EQ(mem.width, 640);
+    EXPECT_EQ(mem.pixels[(359u * 1024u) * 3u], 255); // top-left red, rows bottom-up
+}
+
+TEST_F(Screen, WindowKeysSwitchModes)
+{
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    struct Step {
+        int scancode;
+        int mode, w, h;
+        float zoom;
+    };
+    const Step steps[] = {
+        {61, 2, desktop.w, desktop.h, static_cast<float>(desktop.h / 360)}, // F4: borderless desktop
+        {61, 0, 1280, 720, 2.0f},                                          // F4 again: back to a window
+        {59, 0, 640, 360, 1.0f},                                           // F2
+        {60, 0, 1280, 720, 2.0f},                                          // F3
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.scancode);
+        qir_tuln::testing::push_key_down(s.scancode);
+        ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+        qir_tuln::testing::push_key_up(s.scancode);
+        ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+        EXPECT_EQ(display_mode, s.mode);
+        EXPECT_EQ(window_width, s.w);
+        EXPECT_EQ(window_height, s.h);
+        EXPECT_FLOAT_EQ(zoom, s.zoom);
+        EXPECT_EQ(integer_scale, 1); // the scene is drawn at the capture factor, then zoomed
+    }
+}
