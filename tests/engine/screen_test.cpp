@@ -169,4 +169,17 @@ TEST_F(Screen, WindowKeysSwitchModes)
         EXPECT_FLOAT_EQ(zoom, s.zoom);
         EXPECT_EQ(integer_scale, 1); // the scene is drawn at the capture factor, then zoomed
     }
+
+    // Alt+F4 does nothing; Alt+Return toggles.
+    qir_tuln::testing::push_key_down(226);
+    qir_tuln::testing::push_key_down(61);
+    ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+    EXPECT_EQ(display_mode, 0);
+    qir_tuln::testing::push_key_up(61);
+    qir_tuln::testing::push_key_down(40);
+    ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+    EXPECT_EQ(display_mode, 2);
+    qir_tuln::testing::push_key_up(40);
+    qir_tuln::testing::push_key_up(226);
+    ASSERT_TRUE(qir_tuln::testing::run_passes(1));
 }
