@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 
 #include "engine/gfx/gl_state.h"
+#include "engine/log.h"
 
 namespace qir_tuln {
 
@@ -35,6 +36,18 @@ void upload_elements(std::uint32_t& buffer, const void* data, std::size_t bytes)
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STATIC_DRAW);
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
     }
+}
+
+// 16-bit indices reach 16384 quads; more would wrap and draw garbage.
+std::uint32_t indexed_quads(std::uint32_t quads)
+{
+    if (quads <= max_indexed_quads) return quads;
+    static bool told = false;
+    if (!told) {
+        log_message("Text mesh too large: only the first 16384 quads are drawn");
+        told = true;
+    }
+    return max_indexed_quads;
 }
 
 } // namespace
@@ -122,7 +135,7 @@ void VBO_QuadMulti::init(std::unique_ptr<float[]> array, std::uint32_t count, st
     vertex_count = count / 4;
     usage = new_usage;
     delete_buffer(index_buffer);
-    const std::uint32_t quads = vertex_count / 4;
+    const std::uint32_t quads = indexed_quads(vertex_count / 4);
     index_count = index_capacity = quads * 6;
     indices = std::make_unique<std::uint16_t[]>(index_capacity);
     fill_quad_indices(indices.get(), quads);
@@ -136,10 +149,11 @@ void VBO_QuadMulti::set_data(std::unique_ptr<float[]> array, std::uint32_t count
     data = std::move(array);
     float_count = count;
     vertex_count = count / 4;
-    index_count = (count / 16) * 6;
+    const std::uint32_t quads = indexed_quads(count / 16);
+    index_count = quads * 6;
     if (index_count > index_capacity) {
         indices = std::make_unique<std::uint16_t[]>(index_count);
-        fill_quad_indices(indices.get(), count / 16);
+        fill_quad_indices(indices.get(), quads);
         index_capacity = index_count;
         upload_elements(index_buffer, indices.get(), index_count * sizeof(std::uint16_t));
         unbind_element_buffer();

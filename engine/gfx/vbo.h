@@ -11,6 +11,9 @@ namespace qir_tuln::gfx {
 constexpr std::uint32_t usage_static_draw = 35044; // GL_STATIC_DRAW
 constexpr std::uint32_t usage_stream_draw = 35040; // GL_STREAM_DRAW
 
+// The most quads one multi-quad mesh indexes with 16-bit indices.
+constexpr std::uint32_t max_indexed_quads = 16384;
+
 // One textured quad: four vertices in triangle-fan order.
 class VBO_Quad {
 public:

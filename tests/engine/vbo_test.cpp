@@ -59,6 +59,15 @@ TEST(Vbo, MultiQuadIndicesGrowButNeverShrink)
     EXPECT_EQ(size, 80 * 4);
 }
 
+TEST(Vbo, MultiQuadIndicesStopWhereSixteenBitsEnd)
+{
+    VBO_QuadMulti m;
+    const std::uint32_t floats_for = (max_indexed_quads + 10) * 16;
+    m.init(floats(floats_for), floats_for, usage_static_draw);
+    EXPECT_EQ(m.index_count, max_indexed_quads * 6);
+    EXPECT_EQ(m.indices[m.index_count - 1], 65535); // the last index fits, nothing wrapped
+}
+
 TEST(Vbo, DeletingTheCachedBufferResetsTheCache)
 {
     const float quad[16] = {};
