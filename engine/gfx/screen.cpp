@@ -28,9 +28,17 @@ CaptureWay capture_way_override = CaptureWay::automatic;
 
 namespace {
 
-int upscale_capture_factor()
+// The area a capture covers at the capture factor, and the power-of-two texture holding it.
+struct CaptureSize {
+    int width, height, texture_width, texture_height;
+};
+
+CaptureSize capture_size()
 {
-    return texture_upscale == 1 ? 2 : (texture_upscale == 2 ? 4 : 1);
+    const int f = capture_factor();
+    const int w = f * view.width;
+    const int h = f * view.height;
+    return {w, h, padded_size(w), padded_size(h)};
 }
 
 // A new texture for frame captures; the cache's texture is bound again afterwards.
@@ -76,7 +84,7 @@ void window_pixel_projection()
 
 int capture_factor()
 {
-    int f = upscale_capture_factor();
+    int f = upscale_factor(texture_upscale);
     while (f > 1 && (f * view.width > window_width || f * view.height > window_height)) --f;
     return f;
 }
@@ -101,20 +109,10 @@ void set_viewport(int width, int height, int scale)
     viewport_offset = picture_offset(window_width, window_height, view.width, view.height, zoom, integer_scale);
     if (window == nullptr) return;
 
-    reset_projection();
+    reset_projection(); // with the new offsets
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
     glClear(GL_COLOR_BUFFER_BIT);
-
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    const int w = integer_scale * view.width;
-    const int h = integer_scale * view.height;
-    if (zoom != 0.0f) glViewport(0, 0, w, h);
-    else glViewport(viewport_offset.x, viewport_offset.y, w, h);
-    glOrtho(0.0, view.width, view.height, 0.0, 0.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     glLineWidth(static_cast<float>(integer_scale));
 }
 
@@ -127,12 +125,12 @@ void use_program(std::uint32_t program)
 
 void rebuild_output_target()
 {
-    const int f = capture_factor();
-    set_viewport(-1, -1, f);
-    const int captured_w = f * view.width;
-    const int captured_h = f * view.height;
-    const int tex_w = padded_size(captured_w);
-    const int tex_h = padded_size(captured_h);
+    set_viewport(-1, -1, capture_factor());
+    const CaptureSize size = capture_size();
+    const int captured_w = size.width;
+    const int captured_h = size.height;
+    const int tex_w = size.texture_width;
+    const int tex_h = size.texture_height;
     gfx::delete_texture(output_texture);
     output_texture = create_capture_texture(tex_w, tex_h, true);
 
@@ -167,11 +165,11 @@ void rebuild_output_target()
 
 Texture* capture_frame_to_texture(bool render_first, std::uint32_t texture)
 {
-    const int f = capture_factor();
-    const int fw = f * view.width;
-    const int fh = f * view.height;
-    const int tex_w = padded_size(fw);
-    const int tex_h = padded_size(fh);
+    const CaptureSize size = capture_size();
+    const int fw = size.width;
+    const int fh = size.height;
+    const int tex_w = size.texture_width;
+    const int tex_h = size.texture_height;
     glViewport(0, 0, fw, fh);
 
     const CaptureWay way = choose_capture_way(render_first);
@@ -224,11 +222,11 @@ Texture* capture_frame_to_texture(bool render_first, std::uint32_t texture)
 
 void capture_frame_to_memory(CaptureBuffer& buffer)
 {
-    const int f = capture_factor();
-    const int fw = f * view.width;
-    const int fh = f * view.height;
-    const int tex_w = padded_size(fw);
-    const int tex_h = padded_size(fh);
+    const CaptureSize size = capture_size();
+    const int fw = size.width;
+    const int fh = size.height;
+    const int tex_w = size.texture_width;
+    const int tex_h = size.texture_height;
     glViewport(0, 0, fw, fh);
     glClear(GL_COLOR_BUFFER_BIT);
     render_draw_list();
