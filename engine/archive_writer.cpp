@@ -1,20 +1,14 @@
 #include "engine/archive_writer.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "engine/archive.h"
+#include "engine/binary_io.h"
 
 namespace qir_tuln {
 
 namespace {
-
-void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
 
 bool fail(std::string* error, const std::string& reason)
 {
@@ -71,26 +65,7 @@ bool write_archive_file(const std::string& path, const ArchiveMembers& members, 
     std::vector<std::uint8_t> bytes;
     if (!build_archive(members, bytes, error)) return false;
 
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return fail(error, "cannot create " + temporary);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return fail(error, "cannot write " + temporary);
-        }
-    }
-    std::error_code rename_error;
-    std::filesystem::rename(temporary, path, rename_error);
-    if (rename_error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return fail(error, "cannot replace " + path + ": " + rename_error.message());
-    }
-    return true;
+    return write_file_replacing(path, bytes, error);
 }
 
 } // namespace qir_tuln

@@ -1,0 +1,129 @@
+#include "engine/binary_io.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace qir_tuln {
+
+void put_u8(std::vector<std::uint8_t>& out, std::uint8_t v)
+{
+    out.push_back(v);
+}
+
+void put_u16(std::vector<std::uint8_t>& out, std::uint16_t v)
+{
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+void put_i16(std::vector<std::uint8_t>& out, std::int16_t v)
+{
+    put_u16(out, static_cast<std::uint16_t>(v));
+}
+
+void put_i32(std::vector<std::uint8_t>& out, std::int32_t v)
+{
+    put_u32(out, static_cast<std::uint32_t>(v));
+}
+
+bool ByteReader::take(std::size_t n, const std::uint8_t*& p)
+{
+    if (!ok_ || size_ - pos_ < n) {
+        ok_ = false;
+        return false;
+    }
+    p = data_ + pos_;
+    pos_ += n;
+    return true;
+}
+
+bool ByteReader::u8(std::uint8_t& v)
+{
+    const std::uint8_t* p = nullptr;
+    if (!take(1, p)) return false;
+    v = p[0];
+    return true;
+}
+
+bool ByteReader::u16(std::uint16_t& v)
+{
+    const std::uint8_t* p = nullptr;
+    if (!take(2, p)) return false;
+    v = static_cast<std::uint16_t>(p[0] | p[1] << 8);
+    return true;
+}
+
+bool ByteReader::u32(std::uint32_t& v)
+{
+    const std::uint8_t* p = nullptr;
+    if (!take(4, p)) return false;
+    v = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+        static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    return true;
+}
+
+bool ByteReader::i16(std::int16_t& v)
+{
+    std::uint16_t u = 0;
+    if (!u16(u)) return false;
+    v = static_cast<std::int16_t>(u);
+    return true;
+}
+
+bool ByteReader::i32(std::int32_t& v)
+{
+    std::uint32_t u = 0;
+    if (!u32(u)) return false;
+    v = static_cast<std::int32_t>(u);
+    return true;
+}
+
+bool ByteReader::bytes(std::size_t n, std::vector<std::uint8_t>& out)
+{
+    const std::uint8_t* p = nullptr;
+    if (!take(n, p)) return false;
+    out.assign(p, p + n);
+    return true;
+}
+
+bool ByteReader::skip(std::size_t n)
+{
+    const std::uint8_t* p = nullptr;
+    return take(n, p);
+}
+
+bool write_file_replacing(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error)
+{
+    const auto fail = [error](const std::string& why) {
+        if (error != nullptr) *error = why;
+        return false;
+    };
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file) return fail("cannot create " + temporary);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        file.close();
+        if (!file) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return fail("cannot write " + temporary);
+        }
+    }
+    std::error_code rename_error;
+    std::filesystem::rename(temporary, path, rename_error);
+    if (rename_error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return fail("cannot replace " + path + ": " + rename_error.message());
+    }
+    return true;
+}
+
+} // namespace qir_tuln

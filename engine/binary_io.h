@@ -1,0 +1,51 @@
+// Little-endian field writing and bounded reading for the engine's binary formats, and the
+// one way files are replaced on disk.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qir_tuln {
+
+void put_u8(std::vector<std::uint8_t>& out, std::uint8_t v);
+void put_u16(std::vector<std::uint8_t>& out, std::uint16_t v);
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v);
+void put_i16(std::vector<std::uint8_t>& out, std::int16_t v);
+void put_i32(std::vector<std::uint8_t>& out, std::int32_t v);
+
+// Reads fields from a byte range. Every read checks the bytes left; once one fails, ok() is
+// false for good and every later read fails too, so a loader can check once per record.
+class ByteReader {
+public:
+    ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    explicit ByteReader(const std::vector<std::uint8_t>& bytes) : ByteReader(bytes.data(), bytes.size()) {}
+
+    bool u8(std::uint8_t& v);
+    bool u16(std::uint16_t& v);
+    bool u32(std::uint32_t& v);
+    bool i16(std::int16_t& v);
+    bool i32(std::int32_t& v);
+    // n bytes into out (resized); fails without allocating when fewer than n are left.
+    bool bytes(std::size_t n, std::vector<std::uint8_t>& out);
+    bool skip(std::size_t n);
+
+    std::size_t remaining() const { return ok_ ? size_ - pos_ : 0; }
+    std::size_t position() const { return pos_; }
+    bool ok() const { return ok_; }
+    bool at_end() const { return !ok_ || pos_ == size_; }
+
+private:
+    bool take(std::size_t n, const std::uint8_t*& p);
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+    bool ok_ = true;
+};
+
+// Writes bytes to path + ".tmp" in the same folder, then renames it over path: the old file
+// stays whole until the new one is complete. False, with a reason in error, on failure.
+bool write_file_replacing(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error);
+
+} // namespace qir_tuln
