@@ -65,7 +65,7 @@ struct SpriteRecord {
     float cell_v = 1.0f;
     std::vector<SpriteFrame> frames;
     // The per-cell quads, built and owned by the sprite code; never freed here.
-    gfx::VBO_Quad** shared_quads = nullptr;
+    std::vector<gfx::VBO_Quad*> shared_quads;
 
     friend bool operator==(const SpriteRecord&, const SpriteRecord&) = default;
 };

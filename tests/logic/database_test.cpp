@@ -379,7 +379,7 @@ TEST_F(DatabaseTest, RoundTripsThroughALooseFileAndAnArchive)
         EXPECT_EQ(blank.cell_u, 1.0f);
         EXPECT_EQ(blank.cell_v, 1.0f);
         EXPECT_EQ(blank.speed, 0);
-        EXPECT_TRUE(blank.name.empty() && blank.frames.empty() && blank.shared_quads == nullptr);
+        EXPECT_TRUE(blank.name.empty() && blank.frames.empty() && blank.shared_quads.empty());
     }
     EXPECT_EQ(background_database.at(2).id, -1);
     EXPECT_EQ(background_database.at(2).shared_quad, nullptr);
@@ -605,8 +605,7 @@ TEST_F(DatabaseTest, LaterRecordWithTheSameIdReplacesTheWholeEntry)
     std::string error;
     ASSERT_TRUE(write_database_file("first.tdb", first, &error)) << error;
     ASSERT_TRUE(load_sprite_database("first.tdb"));
-    gfx::VBO_Quad* quads[1] = {};
-    sprite_database.at(5).shared_quads = quads; // as the sprite code leaves it
+    sprite_database.at(5).shared_quads = {nullptr}; // as the sprite code leaves it
     sprite_database.at(5).columns = 4;
 
     SpriteRecord strip = first[1];

@@ -1,0 +1,189 @@
+#include <string>
+#include <vector>
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/database.h"
+#include "engine/gfx/draw.h"
+#include "engine/gfx/screen.h"
+#include "engine/gfx/vbo.h"
+#include "engine/sprite.h"
+#include "tests/harness/harness.h"
+
+using namespace qir_tuln;
+
+namespace {
+
+// A sheet of 3 x 2 cells of 8 x 8 after a 4-pixel margin; cell (c, r) is filled with red 40 + 60c
+// and green 100 r, so a read-back pixel names its cell.
+void write_sheet(const std::string& path)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4 + 3 * 8 + 3, 4 + 2 * 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 255, 255));
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) {
+            SDL_Rect cell{4 + c * 8, 4 + r * 8, 8, 8};
+            SDL_FillRect(s, &cell, SDL_MapRGBA(s->format, static_cast<Uint8>(40 + 60 * c), static_cast<Uint8>(100 * r), 0, 255));
+        }
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+SpriteRecord strip_record(int first, int last, int row)
+{
+    SpriteRecord r;
+    r.id = 1;
+    r.texture_file = "sheet.png";
+    r.colour_key = true;
+    r.origin_x = 4;
+    r.origin_y = 4;
+    r.cell_width = 8;
+    r.cell_height = 8;
+    r.first_frame = static_cast<std::uint16_t>(first);
+    r.last_frame = static_cast<std::uint16_t>(last);
+    r.row = static_cast<std::uint16_t>(row);
+    r.speed = 0x10000;
+    r.loop = true;
+    return r;
+}
+
+struct Pixel {
+    int r, g, b;
+    bool operator==(const Pixel&) const = default;
+};
+
+Pixel at(int x, int y)
+{
+    unsigned char p[4];
+    glReadPixels(x, view.height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+}
+
+struct Sprites : ::testing::Test {
+    void SetUp() override
+    {
+        qir_tuln::testing::reset_world();
+        write_sheet("sheet.png");
+        reset_databases();
+        sprite_database.resize(3);
+        view.x = view.y = 0;
+        zoom = 0.0f;
+        set_viewport(640, 360, 1);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    void TearDown() override
+    {
+        glClearColor(0, 0, 0, 0);
+        reset_databases();
+    }
+};
+
+} // namespace
+
+TEST_F(Sprites, CellsComeFromTheSheetAndAreSharedByTheRecord)
+{
+    sprite_database[1] = strip_record(0, 2, 1);
+    const std::size_t buffers_before = VboRegistry.size();
+    Sprite a(1);
+    EXPECT_EQ(a.columns, 3); // (31 - 4) / 8
+    EXPECT_EQ(a.rows, 2);
+    EXPECT_EQ(VboRegistry.size(), buffers_before + 3);
+    EXPECT_EQ(sprite_database[1].shared_quads.data(), a.quads);
+    Sprite b(1); // the record's quads again, none new
+    EXPECT_EQ(b.quads, a.quads);
+    EXPECT_EQ(VboRegistry.size(), buffers_before + 3);
+
+    for (int frame = 0; frame < 3; ++frame) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        a.set_frame(frame);
+        a.draw(20, 10, 0);
+        EXPECT_EQ(at(20, 10), (Pixel{40 + 60 * frame, 100, 0})) << frame;
+        EXPECT_EQ(at(27, 17), (Pixel{40 + 60 * frame, 100, 0})) << frame;
+        EXPECT_EQ(at(28, 10), (Pixel{0, 0, 0})) << frame;
+    }
+}
+
+TEST_F(Sprites, OwnedQuadsOfACopyAreItsOwn)
+{
+    sprite_database[1] = strip_record(0, 2, 0);
+    Sprite a(1);
+    a.set_row(1); // builds quads of its own
+    ASSERT_TRUE(a.owns_quads);
+    const std::size_t with_a = VboRegistry.size();
+    {
+        Sprite copy = a;
+        EXPECT_TRUE(copy.owns_quads);
+        EXPECT_NE(copy.quads, a.quads);
+        EXPECT_EQ(VboRegistry.size(), with_a + 3);
+        Sprite other(1);
+        other = a;
+        other = other;
+        EXPECT_EQ(VboRegistry.size(), with_a + 6);
+    }
+    EXPECT_EQ(VboRegistry.size(), with_a); // the copies freed only their own
+    a.draw(0, 0, 0);
+    EXPECT_EQ(at(0, 0), (Pixel{40, 100, 0}));
+}
+
+TEST_F(Sprites, FrameListCellsOffsetsAndOutOfSheetFrames)
+{
+    SpriteRecord r = strip_record(0, 0, 0);
+    SpriteFrame f0, f1, bad;
+    f0.column = 2;
+    f0.row = 1;
+    f0.offset_x = 3;
+    f0.speed = 0x10000;
+    f1.column = 1;
+    f1.speed = 0x10000;
+    bad.column = 7; // no such cell: drawn as nothing, never read past the quads
+    bad.speed = 0x10000;
+    r.frames = {f0, f1, bad};
+    sprite_database[1] = r;
+    Sprite s(1);
+    EXPECT_EQ(s.quad_count(), 6);
+    s.draw(10, 10, 0);
+    EXPECT_EQ(at(13, 10), (Pixel{160, 100, 0}));
+    EXPECT_EQ(at(12, 10), (Pixel{0, 0, 0}));
+    s.set_frame_index(2);
+    glClear(GL_COLOR_BUFFER_BIT);
+    s.draw(10, 10, 0);
+    EXPECT_EQ(at(10, 10), (Pixel{0, 0, 0}));
+}
+
+TEST_F(Sprites, MirroredDrawFlipsAboutThePivotAndCullingSkips)
+{
+    sprite_database[1] = strip_record(0, 2, 0);
+    Sprite s(1);
+    s.draw_transformed(50, 20, 0, 0, -1.0f, 1.0f, 0.0f); // covers x 42..49
+    EXPECT_EQ(at(42, 20), (Pixel{40, 0, 0}));
+    EXPECT_EQ(at(49, 27), (Pixel{40, 0, 0}));
+    EXPECT_EQ(at(50, 20), (Pixel{0, 0, 0}));
+    glClear(GL_COLOR_BUFFER_BIT);
+    view.x = 100;
+    s.draw(80, 20, 0); // ends before the view: culled
+    view.x = 0;
+    EXPECT_EQ(at(0, 20), (Pixel{0, 0, 0}));
+    Sprite blank(0);
+    blank.draw(0, 0, 0); // draws nothing, binds nothing
+    EXPECT_EQ(at(0, 0), (Pixel{0, 0, 0}));
+}
+
+TEST_F(Sprites, ZeroCellSizeGivesNoCellsAndNoDivision)
+{
+    SpriteRecord r = strip_record(0, 2, 0);
+    r.cell_width = 0;
+    sprite_database[1] = r;
+    Sprite s(1);
+    EXPECT_EQ(s.columns, 0);
+    s.draw(0, 0, 0);
+    SpriteRecord backwards = strip_record(3, 1, 0); // last before first
+    sprite_database[2] = backwards;
+    Sprite b(2);
+    EXPECT_EQ(b.quad_count(), 0);
+    b.draw(0, 0, 0);
+    EXPECT_EQ(at(0, 0), (Pixel{0, 0, 0}));
+}

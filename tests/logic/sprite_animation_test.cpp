@@ -1,0 +1,141 @@
+// Sprite animation and hit boxes, on sprites set up by hand (no texture, so no GL).
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/sprite.h"
+
+using namespace qir_tuln;
+
+namespace {
+
+Sprite strip(int first, int last, std::int32_t speed, bool loop)
+{
+    Sprite s(0);
+    s.first_frame = static_cast<std::int16_t>(first);
+    s.last_frame = static_cast<std::int16_t>(last);
+    s.frame_position = first << 16;
+    s.speed = speed;
+    s.loop = loop;
+    return s;
+}
+
+SpriteFrame frame(std::int32_t speed, std::vector<HitBox> boxes = {})
+{
+    SpriteFrame f;
+    f.speed = speed;
+    f.hit_boxes = std::move(boxes);
+    return f;
+}
+
+} // namespace
+
+TEST(SpriteAnimation, StripWrapsOrHoldsAtItsLastFrame)
+{
+    Sprite looping = strip(2, 5, 0x8000, true);
+    std::vector<std::int32_t> seen;
+    for (int i = 0; i < 9; ++i) {
+        seen.push_back(looping.frame_position);
+        looping.animate();
+    }
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{0x20000, 0x28000, 0x30000, 0x38000, 0x40000, 0x48000, 0x50000,
+                                               0x58000, 0x20000}));
+    Sprite held = strip(2, 5, 0x8000, false);
+    for (int i = 0; i < 20; ++i) held.animate();
+    EXPECT_EQ(held.frame_position >> 16, 5);
+    EXPECT_FALSE(held.ended); // strips never set the flag
+}
+
+TEST(SpriteAnimation, StripEndIsSeenOneStepBeforeEveryWrapAtAnySpeed)
+{
+    // A quarter speed on 0..3 without loop: true at 3.75, then every fourth step on the last frame.
+    Sprite quarter = strip(0, 3, 0x4000, false);
+    std::vector<int> ended_at;
+    for (int step = 0; step < 24; ++step) {
+        if (quarter.animation_ended()) ended_at.push_back(step);
+        quarter.animate();
+    }
+    EXPECT_EQ(ended_at, (std::vector<int>{15, 19, 23}));
+    // Speeds of 2.0 and more jump past last + 1: the end must still be seen.
+    for (std::int32_t speed : {0x10000, 0x20000, 0x30000, 0x50000}) {
+        Sprite fast = strip(0, 3, speed, false);
+        int seen = 0;
+        for (int step = 0; step < 8; ++step) {
+            if (fast.animation_ended()) ++seen;
+            fast.animate();
+        }
+        EXPECT_GT(seen, 0) << speed;
+    }
+    Sprite back = strip(1, 4, 0x10000, false);
+    EXPECT_TRUE(back.animation_ended_backward());
+}
+
+TEST(SpriteAnimation, FrameListUsesTheSpeedOfTheFrameLeftAndEnds)
+{
+    Sprite s(0);
+    s.frames = {frame(0x10000, {{1, 2, 3, 4}}), frame(0x8000), frame(0x10000, {{5, 6, 7, 8}}), frame(0x10000)};
+    s.loop = false;
+    s.animate(); // leaves frame 0 at speed 1.0: onto frame 1, which has no box
+    EXPECT_EQ(s.frame_position, 0x10000);
+    EXPECT_EQ(s.bbox_left, 0); // the record box (none here) stays
+    s.animate(); // frame 1's half speed
+    EXPECT_EQ(s.frame_position, 0x18000);
+    s.animate();
+    EXPECT_EQ(s.frame_position >> 16, 2);
+    EXPECT_EQ(s.bbox_left, 5);
+    s.animate();
+    s.animate(); // past frame 3
+    EXPECT_TRUE(s.ended);
+    EXPECT_EQ(s.frame_position, 3 << 16);
+    EXPECT_TRUE(s.animation_ended());
+    s.animate();
+    EXPECT_TRUE(s.animation_ended());
+}
+
+TEST(SpriteAnimation, FrameSettersTakeTheNearestEarlierBox)
+{
+    Sprite s(0);
+    for (int i = 0; i < 16; ++i) s.frames.push_back(i <= 3 ? frame(0x10000, {{i, 0, 0, 0}}) : frame(0x10000));
+    s.set_frame_index(15); // looks back to frame 5 only
+    EXPECT_EQ(s.bbox_left, 0);
+    EXPECT_EQ(s.frame_position, 15 << 16);
+    s.set_frame(15); // looks back to frame 0
+    EXPECT_EQ(s.bbox_left, 3);
+    s.set_frame_index(2);
+    EXPECT_EQ(s.bbox_left, 2);
+    s.set_frame(40); // past the list: position set, box from the last frame that has one
+    EXPECT_EQ(s.frame_position, 40 << 16);
+    EXPECT_EQ(s.bbox_left, 3);
+}
+
+TEST(SpriteAnimation, BoxSettersWriteTheCurrentFrameToo)
+{
+    Sprite s(0);
+    s.frames = {frame(0x10000), frame(0x10000)};
+    s.set_bbox_left(-4);
+    ASSERT_EQ(s.frames[0].hit_boxes.size(), 1u);
+    EXPECT_EQ(s.frames[0].hit_boxes[0], (HitBox{-4, 0, 0, 0}));
+    s.set_bbox_bottom(9);
+    EXPECT_EQ(s.frames[0].hit_boxes[0], (HitBox{-4, 0, 0, 9}));
+    s.loop = true;
+    s.animate();
+    s.animate(); // back on frame 0: the changed box survives the step
+    EXPECT_EQ(s.bbox_left, -4);
+    EXPECT_EQ(s.bbox_bottom, 9);
+}
+
+TEST(SpriteAnimation, BlankSpritesKeepTheirIdAndAnimateInPlace)
+{
+    for (int id : {0, 7, 100000, -3}) {
+        Sprite s(id);
+        EXPECT_EQ(s.sprite_id, id);
+        EXPECT_EQ(s.texture, nullptr);
+        s.animate();
+        s.animate_backward();
+        EXPECT_EQ(s.frame_position, 0);
+        EXPECT_EQ(s.bbox_right, 0);
+        Sprite copy = s;
+        copy = copy; // self-assignment keeps it whole
+        EXPECT_EQ(copy.sprite_id, id);
+    }
+}
