@@ -21,6 +21,7 @@ std::deque<Object*> destroy_queue;
 namespace {
 
 ObjectFactory installed_factory = nullptr;
+std::vector<std::function<void()>> flush_actions;
 
 template <typename T>
 void erase_first(std::vector<T*>& v, const void* p)
@@ -113,6 +114,14 @@ void flush_destroy_queue()
         destroy_queue.pop_back();
         delete obj;
     }
+    std::vector<std::function<void()>> actions;
+    actions.swap(flush_actions);
+    for (auto& action : actions) action();
+}
+
+void after_next_flush(std::function<void()> action)
+{
+    flush_actions.push_back(std::move(action));
 }
 
 void draw_list_remove(gfx::Drawable* drawable)
@@ -193,6 +202,9 @@ bool object_in_view(const Object& obj)
 
 void reset_object_registries()
 {
+    std::vector<std::function<void()>> actions;
+    actions.swap(flush_actions);
+    for (auto& action : actions) action();
     for (Object* obj : instance_list) delete obj;
     instance_list.clear();
     instances_by_type.clear();

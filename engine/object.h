@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -74,6 +75,9 @@ void instance_destroy_if_alive(Object* obj);
 void instance_destroy_first(int type_id);
 void instance_destroy_by_id(std::int32_t id);
 void flush_destroy_queue();
+// Runs action at the end of the next flush: what a room change replaces (backgrounds, the type
+// lists) must outlive the step that asked for the change.
+void after_next_flush(std::function<void()> action);
 void draw_list_remove(gfx::Drawable* drawable);
 
 // Lookups; none returns a destroyed object.

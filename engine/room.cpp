@@ -1,12 +1,146 @@
 #include "engine/room.h"
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
 #include "engine/archive.h"
+#include "engine/binary_io.h"
+#include "engine/camera.h"
+#include "engine/collision.h"
+#include "engine/engine.h"
+#include "engine/gfx/background.h"
+#include "engine/gfx/screen.h"
+#include "engine/gfx/vbo.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/texture.h"
 
 namespace qir_tuln {
 
 std::string current_room_path;
+PendingSpawn pending_spawn;
+
+namespace {
+
+constexpr std::uint8_t room_magic[6] = {0x86, 'T', 'u', 'l', 'n', 'R'};
+constexpr std::uint8_t room_version = 2;
+
+// What a room change replaces lives on until the next flush: the step that asked for the change
+// may still be walking the old type lists or drawing with the old backgrounds.
+void retire_old_room()
+{
+    auto backgrounds = std::make_shared<std::vector<Background*>>(take_background_list());
+    auto types = std::make_shared<std::map<int, std::vector<Object*>>>();
+    types->swap(instances_by_type);
+    after_next_flush([backgrounds, types] {
+        for (Background* bg : *backgrounds) delete bg;
+    });
+    for (Object* obj : instance_list) {
+        if (obj->destroyed) continue; // already queued
+        draw_list_remove(obj);
+        destroy_queue.push_back(obj);
+        obj->destroyed = true; // no on_destroy: the whole room goes at once
+    }
+    clear_collision_layers();
+}
+
+// Record 1: a background and its tile layers. False when the data ran out.
+bool read_background(ByteReader& in)
+{
+    std::uint16_t id = 0;
+    std::int32_t x = 0, y = 0;
+    std::uint8_t layers = 0;
+    if (!in.u16(id) || !in.i32(x) || !in.i32(y) || !in.u8(layers)) return false;
+    Background* first = background_create(x, y, id);
+    for (int l = 0; l < layers; ++l) {
+        std::uint8_t ignored = 0, own_depth = 0;
+        std::int32_t depth = 0, count = 0;
+        if (!in.u8(ignored) || !in.u8(own_depth)) return false;
+        if (own_depth == 1 && !in.i32(depth)) return false;
+        if (!in.i32(count)) return false;
+        Background* target = first;
+        if (own_depth == 1) {
+            target = background_create(x, y, id);
+            target->depth = depth;
+            draw_list_dirty = true;
+        }
+        // The count is only believed as far as the data goes: each tile takes 10 bytes.
+        for (std::int32_t t = 0; t < count; ++t) {
+            std::int32_t tx = 0, ty = 0;
+            std::uint16_t tile = 0;
+            if (!in.i32(tx) || !in.i32(ty) || !in.u16(tile)) return false;
+            target->add_tile(tx, ty, tile);
+        }
+        if (own_depth == 1) target->build_tile_mesh();
+    }
+    if (layers > 0) first->build_tile_mesh();
+    return true;
+}
+
+// Record 2: one object. The instance-id counter advances even for a type the factory refuses,
+// so the file's later objects keep the ids scripts know them by.
+bool read_object(ByteReader& in, const std::map<std::uint16_t, std::uint16_t>& declared, std::int32_t& counter)
+{
+    std::uint16_t type_id = 0;
+    std::int32_t x = 0, y = 0, custom = 0;
+    if (!in.u16(type_id) || !in.i32(x) || !in.i32(y) || !in.i32(custom)) return false;
+    std::vector<std::uint8_t> extra;
+    bool has_extra = false;
+    if (const auto it = declared.find(type_id); it != declared.end()) {
+        std::uint32_t length = it->second;
+        if (length == 0 && !in.u32(length)) return false;
+        if (!in.bytes(length, extra)) return false; // refused before allocating when too long
+        has_extra = true;
+    }
+    Object* obj = create_object_of_type(x, y, type_id, custom, counter);
+    ++counter;
+    if (obj == nullptr) return true;
+    instance_list.push_back(obj);
+    instances_by_type[obj->type_id].push_back(obj);
+    draw_list.push_back(obj);
+    draw_list_dirty = true;
+    if (has_extra) obj->extra_data = std::move(extra);
+    log_stdout("Read Object Instance (ID: ") << counter << " X: " << x << " Y: " << y << " OID: " << type_id
+                                              << " CustomInt: " << custom << " Name: " << object_type_name(*obj)
+                                              << ")\n";
+    return true;
+}
+
+// Record 3: free shapes in pixels.
+bool read_shapes(ByteReader& in)
+{
+    std::uint16_t layer = 0, count = 0;
+    if (!in.u16(layer) || !in.u16(count)) return false;
+    CollisionLayer& target = get_collision_layer(layer);
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t kind = 0;
+        std::int32_t x = 0, y = 0;
+        std::int16_t w = 0, h = 0;
+        if (!in.u8(kind) || !in.i32(x) || !in.i32(y) || !in.i16(w) || !in.i16(h)) return false;
+        target.add_shape(x, y, w, h, kind);
+    }
+    return true;
+}
+
+// Record 5: a grid with its shapes in cells, sized by the room size read so far.
+bool read_grid(ByteReader& in)
+{
+    std::uint16_t layer = 0, cw = 0, ch = 0, count = 0;
+    if (!in.u16(layer) || !in.u16(cw) || !in.u16(ch) || !in.u16(count)) return false;
+    CollisionLayer& target = get_collision_layer(layer);
+    const bool grid_made = target.reset_grid(cw, ch, room_width, room_height);
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t kind = 0;
+        std::int16_t x = 0, y = 0, w = 0, h = 0;
+        if (!in.u8(kind) || !in.i16(x) || !in.i16(y) || !in.i16(w) || !in.i16(h)) return false;
+        if (grid_made) target.add_grid_shape(kind, x, y, w, h);
+    }
+    return true;
+}
+
+} // namespace
 
 bool load_room(const std::string& path)
 {
@@ -15,12 +149,96 @@ bool load_room(const std::string& path)
         log_stdout("Old room not cleaned up yet. Please let the current step finish first.\n");
         return false;
     }
-    if (!find_resource(path).found) {
+    std::vector<std::uint8_t> data;
+    switch (read_resource(path, data)) {
+    case ResourceRead::not_found:
         log_stdout("The room does not exist.\n");
         return false;
+    case ResourceRead::open_failed:
+        log_stdout("An error occured when trying to access the file\n");
+        return false;
+    case ResourceRead::archive_failed:
+        log_stdout("An error occured trying to load the room from a TRA.\n");
+        return false;
+    case ResourceRead::ok:
+        break;
     }
-    // Room records are not read yet: a found room still loads nothing.
-    return false;
+
+    ByteReader in(data);
+    std::uint8_t header[7] = {}; // a file shorter than the header reads as zeros: not a room
+    for (std::uint8_t& b : header) in.u8(b);
+    log_stdout("Read File Header\n");
+    if (!std::equal(std::begin(room_magic), std::end(room_magic), header)) {
+        log_stdout("Not a room or file corrupt.\n");
+        return false;
+    }
+    log_stdout("File Header is valid. Version of the file is ") << static_cast<int>(header[6]) << "\n";
+    if (header[6] != room_version) {
+        log_stdout("Incompatible file version.\n");
+        return false;
+    }
+
+    room_width = 0;
+    room_height = 0;
+    reset_camera_for_room();
+    retire_old_room();
+    current_room_path = path;
+    camera_target_id = -1;
+
+    const std::size_t first_new = instance_list.size();
+    std::int32_t counter = 0;
+    std::map<std::uint16_t, std::uint16_t> declared;
+    // Records until the data ends; a record cut short ends the load with what was applied.
+    for (std::uint8_t type = 0; in.u8(type);) {
+        bool whole = true;
+        switch (type) {
+        case 0: {
+            std::int32_t w = 0, h = 0;
+            whole = in.i32(w) && in.i32(h);
+            if (whole) {
+                room_width = w;
+                room_height = h;
+            }
+            break;
+        }
+        case 1: whole = read_background(in); break;
+        case 2: whole = read_object(in, declared, counter); break;
+        case 3: whole = read_shapes(in); break;
+        case 4: {
+            std::uint16_t type_id = 0, length = 0;
+            whole = in.u16(type_id) && in.u16(length);
+            if (whole) declared.try_emplace(type_id, length); // the first declaration wins
+            break;
+        }
+        case 5: whole = read_grid(in); break;
+        default: break; // an unknown type byte is skipped alone
+        }
+        if (!whole) break;
+    }
+
+    // on_create in file order; objects these calls create get theirs from instance_create.
+    const std::size_t end = instance_list.size();
+    for (std::size_t i = first_new; i < end && i < instance_list.size(); ++i) instance_list[i]->on_create();
+    room_changed = true;
+    return true;
+}
+
+bool change_room(const std::string& path, TransitionCallback callback)
+{
+    transition_active = true;
+    // A second change in one frame is refused by load_room, but must not leak the first pictures.
+    free_transition_screens();
+    transition_old_screen = capture_frame_to_texture(true, 0);
+    const bool result = load_room(path);
+    if (camera_smooth) camera_center();
+    else camera_update();
+    transition_new_screen = capture_frame_to_texture(true, 0);
+    transition_callback = callback;
+    transition_counter = 0;
+    transition_active = true;
+    if (transition_old_quad == nullptr) transition_old_quad = new gfx::VBO_Quad();
+    if (transition_new_quad == nullptr) transition_new_quad = new gfx::VBO_Quad();
+    return result;
 }
 
 } // namespace qir_tuln

@@ -1,13 +1,30 @@
-// Room files (.trm) and room changes.
+// Room files (.trm): loading a room replaces the scene (backgrounds, objects, collision layers
+// and camera state); changing rooms does it behind a transition.
 #pragma once
 
+#include <climits>
 #include <string>
+
+#include "engine/gfx/transition.h"
 
 namespace qir_tuln {
 
-extern std::string current_room_path;
+// Where the hero appears in the next room; x and y are INT_MIN while none is pending.
+struct PendingSpawn {
+    int facing = 2;
+    int x = INT_MIN;
+    int y = INT_MIN;
+};
 
-// Replaces the current room by the room file at path.
+extern std::string current_room_path;
+extern PendingSpawn pending_spawn;
+
+// Replaces the current room by the room file at path. Refused (false, nothing changed) while
+// the destroy queue holds objects: one room change between two flushes.
 bool load_room(const std::string& path);
+
+// Loads a room behind a transition effect; returns load_room's result. The transition runs even
+// when the load failed (showing the old room twice).
+bool change_room(const std::string& path, TransitionCallback callback);
 
 } // namespace qir_tuln

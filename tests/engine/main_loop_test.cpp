@@ -111,7 +111,7 @@ TEST_F(MainLoop, TransitionsFreezeObjectsAndDrawThroughTheirCallback)
     callback_draws = 0;
     TestObject* a = make();
     transition_active = true;
-    transition_callback = [] { ++callback_draws; };
+    transition_callback = [] { return ++callback_draws; };
     ASSERT_TRUE(qir_tuln::testing::run_passes(2));
     EXPECT_EQ(a->steps, 0);
     EXPECT_EQ(a->draws, 0);

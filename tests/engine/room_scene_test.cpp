@@ -1,0 +1,155 @@
+// Rooms with backgrounds, drawn; and room changes behind a transition, from inside a step.
+#include <string>
+#include <vector>
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/camera.h"
+#include "engine/database.h"
+#include "engine/engine.h"
+#include "engine/gfx/background.h"
+#include "engine/gfx/draw.h"
+#include "engine/gfx/screen.h"
+#include "engine/gfx/transition.h"
+#include "engine/gfx/vbo.h"
+#include "engine/object.h"
+#include "engine/room.h"
+#include "engine/room_writer.h"
+#include "engine/texture.h"
+#include "tests/harness/harness.h"
+
+using namespace qir_tuln;
+using qir_tuln::testing::TestObject;
+
+namespace {
+
+// A 32 x 32 sheet of four 16-pixel tiles: red, green, blue, yellow.
+void write_sheet()
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    const Uint32 colours[4] = {SDL_MapRGBA(s->format, 255, 0, 0, 255), SDL_MapRGBA(s->format, 0, 255, 0, 255),
+                               SDL_MapRGBA(s->format, 0, 0, 255, 255), SDL_MapRGBA(s->format, 255, 255, 0, 255)};
+    for (int t = 0; t < 4; ++t) {
+        SDL_Rect r{(t % 2) * 16, (t / 2) * 16, 16, 16};
+        SDL_FillRect(s, &r, colours[t]);
+    }
+    ASSERT_EQ(IMG_SavePNG(s, "room_sheet.png"), 0);
+    SDL_FreeSurface(s);
+}
+
+std::uint32_t pixel(int x, int y)
+{
+    unsigned char p[4];
+    glReadPixels(x, view.height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+}
+
+struct RoomScene : ::testing::Test {
+    void SetUp() override
+    {
+        qir_tuln::testing::reset_world();
+        flush_destroy_queue();
+        write_sheet();
+        reset_databases();
+        background_database.resize(4);
+        BackgroundRecord& r = background_database[3];
+        r.id = 3;
+        r.image_file = "room_sheet.png";
+        r.tile_width = 16;
+        r.tile_height = 16;
+        r.depth = 100;
+        r.parallax_x = r.parallax_y = 0x10000;
+        zoom = 0.0f;
+        set_viewport(640, 360, 1);
+    }
+    void TearDown() override
+    {
+        transition_active = false;
+        transition_callback = nullptr;
+        free_transition_screens();
+        qir_tuln::testing::reset_world();
+        for (Background* bg : take_background_list()) delete bg;
+        reset_databases();
+    }
+    static void save(const std::string& path, const RoomWriter& w)
+    {
+        std::string error;
+        ASSERT_TRUE(w.write(path, &error)) << error;
+    }
+};
+
+int transition_passes = 0;
+int test_transition()
+{
+    // Three passes, then the effect ends as the real ones do.
+    if (++transition_passes < 3) return 1;
+    free_transition_screens();
+    transition_active = false;
+    return 0;
+}
+
+} // namespace
+
+TEST_F(RoomScene, TileLayersBecomeBackgroundsInRecordOrderAndDraw)
+{
+    RoomLayer base{false, 0, {{0, 0, 0}, {16, 0, 1}, {0, 16, 3}}};
+    RoomLayer front{true, -50, {{0, 0, 2}}};
+    save("a.trm", RoomWriter().size(640, 360).background(3, 0, 0, {base, front}).object(1, 5, 5, 0));
+    ASSERT_TRUE(load_room("a.trm"));
+    ASSERT_EQ(background_list.size(), 2u);
+    EXPECT_EQ(background_list[0]->depth, 100);
+    EXPECT_EQ(background_list[0]->tiles.size(), 3u);
+    EXPECT_EQ(background_list[1]->depth, -50);
+    EXPECT_EQ(background_list[1]->index, 1);
+    EXPECT_EQ(background_list[1]->tiles.size(), 1u);
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    render_draw_list();
+    EXPECT_EQ(pixel(4, 4), 0x0000FFu);  // the own-depth layer lies in front
+    EXPECT_EQ(pixel(20, 4), 0x00FF00u);
+    EXPECT_EQ(pixel(4, 20), 0xFFFF00u);
+    EXPECT_EQ(pixel(40, 4), 0x000000u);
+
+    // The next room replaces them; the old meshes go at the flush, not before.
+    flush_destroy_queue();
+    const std::size_t buffers = VboRegistry.size();
+    save("b.trm", RoomWriter().size(640, 360));
+    ASSERT_TRUE(load_room("b.trm"));
+    EXPECT_TRUE(background_list.empty());
+    EXPECT_EQ(VboRegistry.size(), buffers);
+    flush_destroy_queue();
+    EXPECT_LT(VboRegistry.size(), buffers);
+}
+
+TEST_F(RoomScene, AChangeFromAStepRunsTheTransitionAndTheNewRoom)
+{
+    save("a.trm", RoomWriter().size(640, 360).object(1, 0, 0, 0));
+    save("b.trm", RoomWriter().size(640, 360).object(2, 0, 0, 0));
+    ASSERT_TRUE(load_room("a.trm"));
+    flush_destroy_queue();
+    transition_passes = 0;
+    auto* door = static_cast<TestObject*>(instance_first(1));
+    door->on_step = [](TestObject&) {
+        change_room("b.trm", &test_transition);
+        change_room("b.trm", &test_transition); // refused: no second load, no leaked pictures
+    };
+    ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+    EXPECT_TRUE(transition_active);
+    ASSERT_NE(transition_old_screen, nullptr);
+    ASSERT_NE(transition_new_screen, nullptr);
+    EXPECT_EQ(current_room_path, "b.trm");
+    auto* arrival = static_cast<TestObject*>(instance_first(2));
+    ASSERT_NE(arrival, nullptr);
+    EXPECT_EQ(transition_passes, 1); // the change pass already draws the effect (and presents nothing)
+
+    ASSERT_TRUE(qir_tuln::testing::run_passes(2));
+    EXPECT_EQ(transition_passes, 3);
+    EXPECT_FALSE(transition_active);
+    EXPECT_EQ(transition_old_screen, nullptr);
+    EXPECT_EQ(arrival->steps, 0); // nothing steps while the transition runs
+    ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+    EXPECT_EQ(arrival->steps, 1);
+}

@@ -1,0 +1,306 @@
+// Room loading without backgrounds (no GL): records, messages, ids, extra data, grids, and the
+// safety of changing rooms from inside a step.
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/archive.h"
+#include "engine/archive_writer.h"
+#include "engine/binary_io.h"
+#include "engine/gfx/screen.h"
+#include "engine/camera.h"
+#include "engine/collision.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/room.h"
+#include "engine/room_writer.h"
+
+using namespace qir_tuln;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> events;
+
+struct Thing : ObjectNoop {
+    using ObjectNoop::ObjectNoop;
+    std::function<void(Thing&)> stepping;
+    void on_create() override { events.push_back("create " + std::to_string(instance_id)); }
+    void on_destroy() override { events.push_back("destroy " + std::to_string(instance_id)); }
+    void step() override
+    {
+        if (stepping) stepping(*this);
+    }
+};
+
+// Type 99 is unknown to this factory.
+Object* thing_factory(int x, int y, int type_id, int custom_int, std::int32_t id)
+{
+    if (type_id == 99) return nullptr;
+    return new Thing(x, y, type_id, custom_int, id);
+}
+
+struct Rooms : ::testing::Test {
+    fs::path saved, dir;
+    std::ostringstream out;
+    std::streambuf* saved_buf = nullptr;
+    void SetUp() override
+    {
+        saved = fs::current_path();
+        dir = fs::temp_directory_path() / ("room-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        reset_object_registries();
+        reset_archive_registry();
+        clear_collision_layers();
+        set_object_factory(&thing_factory);
+        events.clear();
+        room_changed = false;
+        saved_buf = std::cout.rdbuf(out.rdbuf());
+    }
+    void TearDown() override
+    {
+        std::cout.rdbuf(saved_buf);
+        reset_object_registries();
+        reset_archive_registry();
+        clear_collision_layers();
+        set_object_factory(nullptr);
+        fs::current_path(saved);
+        fs::remove_all(dir);
+    }
+    std::string take_output()
+    {
+        std::string s = out.str();
+        out.str("");
+        return s;
+    }
+    static void save(const std::string& path, const RoomWriter& w)
+    {
+        std::string error;
+        ASSERT_TRUE(w.write(path, &error)) << error;
+    }
+    static void save_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
+    {
+        std::string error;
+        ASSERT_TRUE(write_file_replacing(path, bytes, &error)) << error;
+    }
+};
+
+const std::string attempting = "Attempting to load room \"r.trm\"...\n";
+const std::string header_ok = "Read File Header\nFile Header is valid. Version of the file is 2\n";
+
+} // namespace
+
+TEST_F(Rooms, FailuresBeforeTheResetChangeNothing)
+{
+    save("old.trm", RoomWriter().size(800, 600).object(5, 1, 2, 3));
+    ASSERT_TRUE(load_room("old.trm"));
+    flush_destroy_queue();
+    take_output();
+
+    struct Case {
+        const char* label;
+        std::vector<std::uint8_t> bytes; // empty with folder: a folder named like the room
+        bool folder;
+        std::string message;
+    };
+    std::vector<std::uint8_t> v3 = RoomWriter(3).bytes();
+    std::vector<std::uint8_t> wrong = RoomWriter().bytes();
+    wrong[5] = 'A';
+    const Case cases[] = {
+        {"missing", {}, false, attempting + "The room does not exist.\n"},
+        {"folder", {}, true, attempting + "The room does not exist.\n"},
+        {"short", {0x86, 'T', 'u'}, false, attempting + "Read File Header\nNot a room or file corrupt.\n"},
+        {"wrong magic", wrong, false, attempting + "Read File Header\nNot a room or file corrupt.\n"},
+        {"version 3", v3, false,
+         attempting + "Read File Header\nFile Header is valid. Version of the file is 3\nIncompatible file version.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all("r.trm");
+        if (c.folder) fs::create_directory("r.trm");
+        else if (!c.bytes.empty()) save_bytes("r.trm", c.bytes);
+        EXPECT_FALSE(load_room("r.trm"));
+        EXPECT_EQ(take_output(), c.message);
+        EXPECT_EQ(room_width, 800);
+        ASSERT_EQ(instance_list.size(), 1u);
+        EXPECT_FALSE(instance_list[0]->destroyed);
+        EXPECT_EQ(instance_count(5), 1);
+        EXPECT_EQ(current_room_path, "old.trm");
+    }
+}
+
+TEST_F(Rooms, ObjectsGetIdsAndOnCreateInFileOrderAndTheOldRoomGoesQuietly)
+{
+    save("old.trm", RoomWriter().object(1, 0, 0, 0));
+    ASSERT_TRUE(load_room("old.trm"));
+    flush_destroy_queue();
+    events.clear();
+    take_output();
+    view.x = 77;
+    camera_target_id = 4;
+
+    save("r.trm", RoomWriter().size(1280, 720).object(7, 10, 20, 30).object(99, 0, 0, 0).object(8, -5, 6, -7));
+    room_changed = false;
+    ASSERT_TRUE(load_room("r.trm"));
+    EXPECT_EQ(take_output(), attempting + header_ok +
+                                 "Read Object Instance (ID: 1 X: 10 Y: 20 OID: 7 CustomInt: 30 Name: (anonymous "
+                                 "namespace)::Thing)\n"
+                                 "Read Object Instance (ID: 3 X: -5 Y: 6 OID: 8 CustomInt: -7 Name: (anonymous "
+                                 "namespace)::Thing)\n");
+    EXPECT_EQ(events, (std::vector<std::string>{"create 0", "create 2"})); // no on_destroy for the old room
+    EXPECT_TRUE(room_changed);
+    EXPECT_EQ(room_width, 1280);
+    EXPECT_EQ(view.x, 0);
+    EXPECT_EQ(camera_target_id, -1);
+    ASSERT_EQ(instance_list.size(), 3u);
+    EXPECT_TRUE(instance_list[0]->destroyed);
+    EXPECT_EQ(destroy_queue.size(), 1u);
+    EXPECT_EQ(instance_first(7)->instance_id, 0);
+    EXPECT_EQ(instance_first(8)->instance_id, 2); // the refused record still took its id
+    EXPECT_EQ(instance_count(1), 0);
+
+    // A second load before the flush is refused.
+    EXPECT_FALSE(load_room("r.trm"));
+    EXPECT_EQ(take_output(), attempting + "Old room not cleaned up yet. Please let the current step finish first.\n");
+    flush_destroy_queue();
+
+    save("empty.trm", RoomWriter());
+    ASSERT_TRUE(load_room("empty.trm"));
+    EXPECT_EQ(room_width, 0);
+    EXPECT_EQ(room_height, 0);
+    EXPECT_EQ(destroy_queue.size(), 2u);
+}
+
+TEST_F(Rooms, ExtraDataFollowsTheFirstDeclaration)
+{
+    RoomWriter w;
+    w.object(3, 0, 0, 0);       // before any declaration: no extra bytes
+    w.declare(3, 0);            // length 0: a count, then the bytes
+    w.declare(3, 4);            // ignored: the first declaration holds
+    w.declare(10, 2);           // exactly two bytes
+    w.object(3, 0, 0, 0, {9, 8, 7});
+    w.object(10, 0, 0, 0, {5, 6});
+    w.declare(99, 3);
+    w.object(99, 0, 0, 0, {1, 1, 1}); // refused, but its bytes are consumed
+    w.object(10, 1, 0, 0, {4, 4});
+    save("r.trm", w);
+    ASSERT_TRUE(load_room("r.trm"));
+    ASSERT_EQ(instance_count(3), 2);
+    EXPECT_TRUE(instance_find(3, 0)->extra_data.empty());
+    EXPECT_EQ(instance_find(3, 1)->extra_data, (std::vector<std::uint8_t>{9, 8, 7}));
+    ASSERT_EQ(instance_count(10), 2);
+    EXPECT_EQ(instance_find(10, 0)->extra_data, (std::vector<std::uint8_t>{5, 6}));
+    EXPECT_EQ(instance_find(10, 1)->extra_data, (std::vector<std::uint8_t>{4, 4}));
+    EXPECT_EQ(instance_find(10, 1)->x, 1);
+}
+
+TEST_F(Rooms, GridsAndShapes)
+{
+    RoomWriter w;
+    w.grid(0, 16, 16, {{0, 0, 0, 1, 1}}); // before the size: one column and one row
+    w.size(64, 32);
+    w.grid(1, 0, 0, {}); // cell size 0 counts as 1
+    w.grid(2, 16, 16, {{0, 0, 0, 3, 2}, {0, 2, 0, 9, 9}}); // later shape wins; clipped to the grid
+    w.shapes(2, {{0, 5, 6, 7, 8}, {7, 1, 2, 10, 10}});
+    w.raw({200}); // an unknown record type is skipped alone
+    w.object(4, 0, 0, 0);
+    save("r.trm", w);
+    ASSERT_TRUE(load_room("r.trm"));
+    ASSERT_GE(collision_layers.size(), 3u);
+    EXPECT_EQ(collision_layers[0].grid.size(), 1u);
+    EXPECT_EQ(collision_layers[0].grid[0].size(), 1u);
+    EXPECT_EQ(collision_layers[1].cell_width, 1);
+    EXPECT_EQ(collision_layers[1].grid.size(), 65u);
+    const CollisionLayer& g = collision_layers[2];
+    ASSERT_EQ(g.grid.size(), 5u);    // 64 / 16 + 1
+    ASSERT_EQ(g.grid[0].size(), 3u); // 32 / 16 + 1
+    EXPECT_EQ(g.grid[1][1], g.grid_shapes[0].get());
+    EXPECT_EQ(g.grid[2][0], g.grid_shapes[1].get());
+    EXPECT_EQ(g.grid[4][2], g.grid_shapes[1].get());
+    EXPECT_EQ(g.grid_shapes[1]->x, 32); // cells scaled to pixels
+    ASSERT_EQ(g.free_shapes.size(), 2u);
+    EXPECT_EQ(g.free_shapes[1]->kind, shape_circle); // any kind past 1 is a circle
+    EXPECT_EQ(instance_count(4), 1); // read after the skipped byte
+}
+
+TEST_F(Rooms, DamagedFilesEndTheLoadWithWhatWasRead)
+{
+    struct Case {
+        const char* label;
+        std::vector<std::uint8_t> tail;
+    };
+    auto u32 = [](std::uint32_t v) {
+        return std::vector<std::uint8_t>{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                         static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+    };
+    std::vector<std::uint8_t> huge_tiles = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0};
+    for (auto b : u32(0x7FFFFFFF)) huge_tiles.push_back(b);
+    std::vector<std::uint8_t> huge_extra = {4, 6, 0, 0, 0, 2, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (auto b : u32(0xFFFFFFF0u)) huge_extra.push_back(b);
+    const Case cases[] = {
+        {"cut object", {2, 1, 0, 5}},
+        {"cut size", {0, 1, 2}},
+        {"huge tile count", huge_tiles},
+        {"huge extra count", huge_extra},
+        {"huge shape count", {3, 0, 0, 0xFF, 0xFF, 0}},
+        {"huge grid", {0, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F, 5, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 100, 0, 100, 0}},
+        {"negative size grid", {0, 0, 0, 0, 0x80, 0, 0, 0, 0x80, 5, 0, 0, 1, 0, 1, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        flush_destroy_queue();
+        RoomWriter w;
+        w.object(1, 0, 0, 0);
+        w.raw(c.tail);
+        save("r.trm", w);
+        EXPECT_TRUE(load_room("r.trm"));
+        EXPECT_EQ(instance_count(1), 1); // what came before the damage stays
+    }
+}
+
+TEST_F(Rooms, ArchiveMembersAndTheirFailures)
+{
+    const std::vector<std::uint8_t> room = RoomWriter().size(640, 360).object(2, 0, 0, 0).bytes();
+    std::string error;
+    ASSERT_TRUE(write_archive_file("data.tra", {{"rooms/a.trm", room}, {"rooms/b.trm", room}}, &error)) << error;
+    ASSERT_TRUE(register_archive("data.tra"));
+    take_output();
+    ASSERT_TRUE(load_room("rooms/a.trm"));
+    EXPECT_EQ(instance_count(2), 1);
+    flush_destroy_queue();
+    fs::resize_file("data.tra", fs::file_size("data.tra") - 4); // b's data now runs past the end
+    take_output();
+    EXPECT_FALSE(load_room("rooms/b.trm"));
+    EXPECT_EQ(take_output(), "Attempting to load room \"rooms/b.trm\"...\n"
+                             "An error occured trying to load the room from a TRA.\n");
+}
+
+TEST_F(Rooms, AChangeFromInsideAStepLeavesTheOldListsAliveUntilTheFlush)
+{
+    save("a.trm", RoomWriter().object(6, 0, 0, 0).object(6, 1, 0, 0).object(6, 2, 0, 0));
+    save("b.trm", RoomWriter().object(6, 9, 0, 0));
+    ASSERT_TRUE(load_room("a.trm"));
+    flush_destroy_queue();
+    room_changed = false;
+    int visited = 0;
+    static_cast<Thing*>(instance_first(6))->stepping = [&](Thing&) {
+        // A teleport-like step: walks the type list, changes the room, keeps walking.
+        std::vector<Object*>& list = instances_of_type(6);
+        for (Object* o : list) {
+            ++visited;
+            if (o->x == 0) load_room("b.trm");
+        }
+    };
+    EXPECT_FALSE(step_objects()); // stopped right after the change
+    EXPECT_EQ(visited, 3);        // the old list stayed whole under the loop (the sanitizer build checks)
+    flush_destroy_queue();
+    EXPECT_EQ(instance_count(6), 1);
+    EXPECT_EQ(instance_first(6)->x, 9);
+}
