@@ -15,20 +15,9 @@
 #include "engine/object.h"
 #include "engine/texture.h"
 #include "engine/texture_pixels.h"
+#include "bench/bench_support.h"
 
 namespace {
-
-// One window and context for every picture benchmark; false when no display is there.
-bool bring_up_gl()
-{
-    static const bool up = [] {
-        setenv("TULN_HEADLESS", "1", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-        qir_tuln::init_window_gl(1280, 720, 24, 0, "bench");
-        return true;
-    }();
-    return up;
-}
 
 // A draw list of sprite-sized quads over one texture.
 struct QuadSprite : qir_tuln::gfx::Drawable {
@@ -62,7 +51,7 @@ std::vector<QuadSprite> make_sprites(int n)
 
 void BM_DrawListOfSpriteQuads(benchmark::State& state)
 {
-    if (!bring_up_gl()) {
+    if (!bench::bring_up_gl()) {
         state.SkipWithError("no display");
         return;
     }
@@ -84,7 +73,7 @@ BENCHMARK(BM_DrawListOfSpriteQuads)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_PresentAtZoomTwo(benchmark::State& state)
 {
-    if (!bring_up_gl()) {
+    if (!bench::bring_up_gl()) {
         state.SkipWithError("no display");
         return;
     }
