@@ -1,5 +1,6 @@
 #include "engine/binary_io.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -96,6 +97,24 @@ bool ByteReader::skip(std::size_t n)
 {
     const std::uint8_t* p = nullptr;
     return take(n, p);
+}
+
+StringRead ByteReader::c_string(std::string& value, std::size_t max_length)
+{
+    value.clear();
+    if (!ok_) return StringRead::truncated;
+    const std::uint8_t* begin = data_ + pos_;
+    const std::uint8_t* end = data_ + size_;
+    // The NUL may stand just past the longest string.
+    const std::uint8_t* limit = begin + (max_length < remaining() ? max_length + 1 : remaining());
+    const std::uint8_t* nul = std::find(begin, limit, std::uint8_t{0});
+    if (nul == limit) {
+        ok_ = false;
+        return limit == end ? StringRead::truncated : StringRead::too_long;
+    }
+    value.assign(begin, nul);
+    pos_ += value.size() + 1;
+    return StringRead::ok;
 }
 
 bool write_file_replacing(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error)

@@ -15,6 +15,9 @@ void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v);
 void put_i16(std::vector<std::uint8_t>& out, std::int16_t v);
 void put_i32(std::vector<std::uint8_t>& out, std::int32_t v);
 
+// How a NUL-terminated string read ended.
+enum class StringRead { ok, truncated, too_long };
+
 // Reads fields from a byte range. Every read checks the bytes left; once one fails, ok() is
 // false for good and every later read fails too, so a loader can check once per record.
 class ByteReader {
@@ -30,6 +33,14 @@ public:
     // n bytes into out (resized); fails without allocating when fewer than n are left.
     bool bytes(std::size_t n, std::vector<std::uint8_t>& out);
     bool skip(std::size_t n);
+    // A NUL-terminated string of at most max_length bytes before its NUL, which is consumed.
+    // truncated: no NUL before the end of the data; too_long: none in the max_length + 1
+    // bytes that may hold one. Either fails the reader, as any other read.
+    StringRead c_string(std::string& value, std::size_t max_length);
+
+    // True when count items of at least item_size (> 0) bytes each can still follow: a count
+    // from the data is bounded by this before anything is reserved for it.
+    bool fits(std::size_t count, std::size_t item_size) const { return count <= remaining() / item_size; }
 
     std::size_t remaining() const { return ok_ ? size_ - pos_ : 0; }
     std::size_t position() const { return pos_; }

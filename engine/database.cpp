@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/archive.h"
+#include "engine/binary_io.h"
 #include "engine/fix16.h"
 #include "engine/log.h"
 
@@ -38,75 +39,13 @@ constexpr std::size_t tile_id_size = 2;
 
 enum class RecordRead { ok, truncated, corrupt };
 
-// Little-endian fields from a whole file in memory; every read fails at the end of the data.
-class ByteReader {
-public:
-    ByteReader(const std::vector<std::uint8_t>& bytes, std::size_t position) : bytes_(bytes), position_(position) {}
-
-    bool at_end() const { return position_ >= bytes_.size(); }
-    std::size_t remaining() const { return at_end() ? 0 : bytes_.size() - position_; }
-
-    // True when count items of at least item_size bytes each can still follow.
-    bool fits(std::size_t count, std::size_t item_size) const { return count <= remaining() / item_size; }
-
-    bool u8(std::uint8_t& value)
-    {
-        if (remaining() < 1) return false;
-        value = bytes_[position_++];
-        return true;
-    }
-
-    bool u16(std::uint16_t& value)
-    {
-        if (remaining() < 2) return false;
-        value = static_cast<std::uint16_t>(bytes_[position_] | bytes_[position_ + 1] << 8);
-        position_ += 2;
-        return true;
-    }
-
-    bool i16(std::int16_t& value)
-    {
-        std::uint16_t raw = 0;
-        if (!u16(raw)) return false;
-        value = static_cast<std::int16_t>(raw);
-        return true;
-    }
-
-    bool u32(std::uint32_t& value)
-    {
-        if (remaining() < 4) return false;
-        value = static_cast<std::uint32_t>(bytes_[position_]) | static_cast<std::uint32_t>(bytes_[position_ + 1]) << 8 |
-                static_cast<std::uint32_t>(bytes_[position_ + 2]) << 16 |
-                static_cast<std::uint32_t>(bytes_[position_ + 3]) << 24;
-        position_ += 4;
-        return true;
-    }
-
-    bool i32(std::int32_t& value)
-    {
-        std::uint32_t raw = 0;
-        if (!u32(raw)) return false;
-        value = static_cast<std::int32_t>(raw);
-        return true;
-    }
-
-    // A NUL-terminated string: truncated without a NUL before the end, corrupt past 1023 bytes.
-    RecordRead string(std::string& value)
-    {
-        value.clear();
-        const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(std::min(position_, bytes_.size()));
-        const auto limit = begin + static_cast<std::ptrdiff_t>(std::min(remaining(), max_string_length + 1));
-        const auto nul = std::find(begin, limit, std::uint8_t{0});
-        if (nul == limit) return limit == bytes_.end() ? RecordRead::truncated : RecordRead::corrupt;
-        value.assign(begin, nul);
-        position_ += value.size() + 1;
-        return RecordRead::ok;
-    }
-
-private:
-    const std::vector<std::uint8_t>& bytes_;
-    std::size_t position_;
-};
+// A record's string: cut short without its NUL, corrupt past the longest one.
+RecordRead read_string(ByteReader& in, std::string& value)
+{
+    const StringRead read = in.c_string(value, max_string_length);
+    if (read == StringRead::ok) return RecordRead::ok;
+    return read == StringRead::truncated ? RecordRead::truncated : RecordRead::corrupt;
+}
 
 RecordRead read_hit_box(ByteReader& in, HitBox& box)
 {
@@ -142,8 +81,8 @@ RecordRead read_sprite_frame(ByteReader& in, SpriteFrame& frame)
 RecordRead read_sprite_record(ByteReader& in, std::uint32_t& id, SpriteRecord& record)
 {
     if (!in.u32(id)) return RecordRead::truncated;
-    if (const RecordRead read = in.string(record.name); read != RecordRead::ok) return read;
-    if (const RecordRead read = in.string(record.texture_file); read != RecordRead::ok) return read;
+    if (const RecordRead read = read_string(in, record.name); read != RecordRead::ok) return read;
+    if (const RecordRead read = read_string(in, record.texture_file); read != RecordRead::ok) return read;
 
     std::uint8_t colour_key = 0, loop = 0;
     std::uint16_t cell_width = 0, cell_height = 0, frame_count = 0;
@@ -211,8 +150,8 @@ RecordRead read_animated_tile(ByteReader& in, AnimatedTile& tile)
 RecordRead read_background_record(ByteReader& in, std::uint32_t& id, BackgroundRecord& record)
 {
     if (!in.u32(id)) return RecordRead::truncated;
-    if (const RecordRead read = in.string(record.name); read != RecordRead::ok) return read;
-    if (const RecordRead read = in.string(record.image_file); read != RecordRead::ok) return read;
+    if (const RecordRead read = read_string(in, record.name); read != RecordRead::ok) return read;
+    if (const RecordRead read = read_string(in, record.image_file); read != RecordRead::ok) return read;
 
     std::uint8_t colour_key = 0, kind = 0, tiling = 0, scroll_mode = 0;
     std::uint32_t depth = 0;
@@ -240,7 +179,7 @@ RecordRead read_background_record(ByteReader& in, std::uint32_t& id, BackgroundR
         if (!in.fits(image_count, min_image_name_size)) return RecordRead::truncated;
         record.images.resize(image_count);
         for (std::string& image : record.images) {
-            if (const RecordRead read = in.string(image); read != RecordRead::ok) return read;
+            if (const RecordRead read = read_string(in, image); read != RecordRead::ok) return read;
         }
     } else if (kind == 2) {
         std::uint16_t tile_count = 0;
@@ -258,8 +197,8 @@ RecordRead read_background_record(ByteReader& in, std::uint32_t& id, BackgroundR
 
 RecordRead read_location_record(ByteReader& in, LocationRecord& record)
 {
-    if (const RecordRead read = in.string(record.name); read != RecordRead::ok) return read;
-    if (const RecordRead read = in.string(record.room_path); read != RecordRead::ok) return read;
+    if (const RecordRead read = read_string(in, record.name); read != RecordRead::ok) return read;
+    if (const RecordRead read = read_string(in, record.room_path); read != RecordRead::ok) return read;
     if (!in.i32(record.x) || !in.i32(record.y)) return RecordRead::truncated;
     return RecordRead::ok;
 }
@@ -326,7 +265,8 @@ bool read_database(const std::string& path, std::uint8_t version, std::uint8_t k
         return false;
     }
 
-    ByteReader in(bytes, header_size);
+    ByteReader in(bytes);
+    in.skip(header_size);
     while (!in.at_end()) {
         switch (read_record(in)) {
         case RecordRead::ok:
@@ -339,6 +279,28 @@ bool read_database(const std::string& path, std::uint8_t version, std::uint8_t k
             return false;
         }
     }
+    return true;
+}
+
+// Sprites and backgrounds: read_record (ByteReader&, id, Record&) -> RecordRead, every record
+// with an id in range kept, and all stored at their ids once the whole file has read.
+template <class Record, class ReadRecord>
+bool load_by_id(const std::string& path, std::uint8_t version, std::uint8_t kind, const char* wrong_kind,
+                ReadRecord&& read_record, std::vector<Record>& table)
+{
+    std::vector<Record> staged;
+    const bool read = read_database(path, version, kind, wrong_kind, [&](ByteReader& in) {
+        std::uint32_t id = 0;
+        Record record;
+        const RecordRead result = read_record(in, id, record);
+        if (result == RecordRead::ok && id_in_range(id)) {
+            record.id = static_cast<std::int32_t>(id);
+            staged.push_back(std::move(record));
+        }
+        return result;
+    });
+    if (!read) return false;
+    for (Record& record : staged) store_by_id(table, std::move(record));
     return true;
 }
 
@@ -377,40 +339,14 @@ bool load_location_database(const std::string& path)
 
 bool load_background_database(const std::string& path)
 {
-    std::vector<BackgroundRecord> staged;
-    const bool read = read_database(path, background_version, background_kind, "Not a Background database.\n",
-                                    [&](ByteReader& in) {
-                                        std::uint32_t id = 0;
-                                        BackgroundRecord record;
-                                        const RecordRead result = read_background_record(in, id, record);
-                                        if (result == RecordRead::ok && id_in_range(id)) {
-                                            record.id = static_cast<std::int32_t>(id);
-                                            staged.push_back(std::move(record));
-                                        }
-                                        return result;
-                                    });
-    if (!read) return false;
-    for (BackgroundRecord& record : staged) store_by_id(background_database, std::move(record));
-    return true;
+    return load_by_id(path, background_version, background_kind, "Not a Background database.\n",
+                      read_background_record, background_database);
 }
 
 bool load_sprite_database(const std::string& path)
 {
-    std::vector<SpriteRecord> staged;
-    const bool read = read_database(path, sprite_version, sprite_kind, "Not a Sprite database.\n",
-                                    [&](ByteReader& in) {
-                                        std::uint32_t id = 0;
-                                        SpriteRecord record;
-                                        const RecordRead result = read_sprite_record(in, id, record);
-                                        if (result == RecordRead::ok && id_in_range(id)) {
-                                            record.id = static_cast<std::int32_t>(id);
-                                            staged.push_back(std::move(record));
-                                        }
-                                        return result;
-                                    });
-    if (!read) return false;
-    for (SpriteRecord& record : staged) store_by_id(sprite_database, std::move(record));
-    return true;
+    return load_by_id(path, sprite_version, sprite_kind, "Not a Sprite database.\n", read_sprite_record,
+                      sprite_database);
 }
 
 const LocationRecord* get_location(std::int32_t index)

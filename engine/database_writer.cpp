@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <optional>
+
+#include "engine/binary_io.h"
 
 namespace qir_tuln {
 
@@ -21,22 +21,6 @@ bool fail(std::string* error, const std::string& reason)
     if (error) *error = reason;
     return false;
 }
-
-void put_u8(std::vector<std::uint8_t>& out, std::uint8_t value) { out.push_back(value); }
-
-void put_u16(std::vector<std::uint8_t>& out, std::uint16_t value)
-{
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-void put_i16(std::vector<std::uint8_t>& out, std::int16_t value) { put_u16(out, static_cast<std::uint16_t>(value)); }
-void put_i32(std::vector<std::uint8_t>& out, std::int32_t value) { put_u32(out, static_cast<std::uint32_t>(value)); }
 
 void put_header(std::vector<std::uint8_t>& out, std::uint8_t version, std::uint8_t kind)
 {
@@ -254,26 +238,20 @@ bool put_location(std::vector<std::uint8_t>& out, const LocationRecord& record, 
     return true;
 }
 
-bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error)
+// Sprites and backgrounds: every record but the blanks, which the loader recreates for the gaps.
+template <class Record>
+bool build_by_id(const std::vector<Record>& records, std::uint8_t version, std::uint8_t kind,
+                 bool (*put_record)(std::vector<std::uint8_t>&, const Record&, std::string*),
+                 std::vector<std::uint8_t>& out, std::string* error)
 {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return fail(error, "cannot create " + temporary);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return fail(error, "cannot write " + temporary);
+    out.clear();
+    put_header(out, version, kind);
+    for (const Record& record : records) {
+        if (record.id == -1) continue;
+        if (!put_record(out, record, error)) {
+            out.clear();
+            return false;
         }
-    }
-    std::error_code rename_error;
-    std::filesystem::rename(temporary, path, rename_error);
-    if (rename_error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return fail(error, "cannot replace " + path + ": " + rename_error.message());
     }
     return true;
 }
@@ -283,31 +261,13 @@ bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes,
 bool build_sprite_database(const std::vector<SpriteRecord>& records, std::vector<std::uint8_t>& out,
                            std::string* error)
 {
-    out.clear();
-    put_header(out, sprite_version, sprite_kind);
-    for (const SpriteRecord& record : records) {
-        if (record.id == -1) continue;
-        if (!put_sprite(out, record, error)) {
-            out.clear();
-            return false;
-        }
-    }
-    return true;
+    return build_by_id(records, sprite_version, sprite_kind, put_sprite, out, error);
 }
 
 bool build_background_database(const std::vector<BackgroundRecord>& records, std::vector<std::uint8_t>& out,
                                std::string* error)
 {
-    out.clear();
-    put_header(out, background_version, background_kind);
-    for (const BackgroundRecord& record : records) {
-        if (record.id == -1) continue;
-        if (!put_background(out, record, error)) {
-            out.clear();
-            return false;
-        }
-    }
-    return true;
+    return build_by_id(records, background_version, background_kind, put_background, out, error);
 }
 
 bool build_location_database(const std::vector<LocationRecord>& records, std::vector<std::uint8_t>& out,
@@ -348,20 +308,20 @@ std::vector<std::uint8_t> build_location_database(const std::vector<LocationReco
 bool write_database_file(const std::string& path, const std::vector<SpriteRecord>& records, std::string* error)
 {
     std::vector<std::uint8_t> bytes;
-    return build_sprite_database(records, bytes, error) && write_file(path, bytes, error);
+    return build_sprite_database(records, bytes, error) && write_file_replacing(path, bytes, error);
 }
 
 bool write_database_file(const std::string& path, const std::vector<BackgroundRecord>& records,
                          std::string* error)
 {
     std::vector<std::uint8_t> bytes;
-    return build_background_database(records, bytes, error) && write_file(path, bytes, error);
+    return build_background_database(records, bytes, error) && write_file_replacing(path, bytes, error);
 }
 
 bool write_database_file(const std::string& path, const std::vector<LocationRecord>& records, std::string* error)
 {
     std::vector<std::uint8_t> bytes;
-    return build_location_database(records, bytes, error) && write_file(path, bytes, error);
+    return build_location_database(records, bytes, error) && write_file_replacing(path, bytes, error);
 }
 
 } // namespace qir_tuln

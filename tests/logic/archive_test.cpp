@@ -3,13 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_folder.h"
+
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,18 +20,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-void write_file(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(file.good()) << path;
-}
-
-Bytes read_file(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), {});
-}
+using qir_tuln::testing::read_file;
+using qir_tuln::testing::write_file;
 
 Bytes patched_u32(Bytes bytes, std::size_t at, std::uint32_t value)
 {
@@ -71,34 +59,19 @@ protected:
     void SetUp() override
     {
         reset_archive_registry();
-        previous_folder_ = fs::current_path();
-        char name[] = "/tmp/tuln_archive_test_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder_ = name;
-        fs::current_path(folder_);
-        previous_cout_ = std::cout.rdbuf(captured_.rdbuf());
+        ASSERT_TRUE(folder_.made());
     }
 
     void TearDown() override
     {
-        std::cout.rdbuf(previous_cout_);
         reset_archive_registry();
-        fs::current_path(previous_folder_);
-        fs::remove_all(folder_);
     }
 
-    std::string take_output()
-    {
-        std::string text = captured_.str();
-        captured_.str("");
-        return text;
-    }
+    std::string take_output() { return output_.take(); }
 
 private:
-    fs::path previous_folder_;
-    fs::path folder_;
-    std::ostringstream captured_;
-    std::streambuf* previous_cout_ = nullptr;
+    testing::TempFolder folder_{"tuln_archive_test_"};
+    testing::CoutCapture output_;
 };
 
 TEST_F(ArchiveTest, WriterLaysOutTheExactBytes)
