@@ -1,0 +1,365 @@
+#include "engine/audio.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/archive.h"
+#include "engine/archive_writer.h"
+#include "engine/binary_io.h"
+#include "tests/harness/harness.h"
+#include "tests/support/temp_folder.h"
+
+using namespace qir_tuln;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr const char* test_archive = "sound_test.tra";
+
+// 44.1 kHz 16-bit mono PCM, a square wave. Two seconds outlast any check made right after
+// playing it.
+Bytes make_wav(std::uint32_t frames = 88200)
+{
+    const std::uint32_t data_size = frames * 2;
+    Bytes w;
+    w.insert(w.end(), {'R', 'I', 'F', 'F'});
+    put_u32(w, 36 + data_size);
+    w.insert(w.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put_u32(w, 16);
+    put_u16(w, 1); // PCM
+    put_u16(w, 1); // mono
+    put_u32(w, 44100);
+    put_u32(w, 44100 * 2);
+    put_u16(w, 2);
+    put_u16(w, 16);
+    w.insert(w.end(), {'d', 'a', 't', 'a'});
+    put_u32(w, data_size);
+    for (std::uint32_t i = 0; i < frames; ++i) put_i16(w, (i / 50) % 2 ? 8000 : -8000);
+    return w;
+}
+
+// The module format stores its words big-endian.
+void put_u16_be(Bytes& out, std::uint16_t v)
+{
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+    out.push_back(static_cast<std::uint8_t>(v));
+}
+
+// The smallest 4-channel module: one looped square-wave sample and one 64-row pattern that
+// plays it on the first row.
+Bytes make_mod()
+{
+    constexpr std::uint16_t sample_words = 32;
+    Bytes m(20, 0); // title
+    for (int sample = 0; sample < 31; ++sample) {
+        m.insert(m.end(), 22, 0); // name
+        const bool used = sample == 0;
+        put_u16_be(m, used ? sample_words : 0);
+        m.push_back(0);              // finetune
+        m.push_back(used ? 64 : 0);  // volume
+        put_u16_be(m, 0);            // loop start
+        put_u16_be(m, used ? sample_words : 1);
+    }
+    m.push_back(1);   // song length
+    m.push_back(127); // restart
+    m.insert(m.end(), 128, 0); // order table: pattern 0
+    m.insert(m.end(), {'M', '.', 'K', '.'});
+    const std::size_t pattern = m.size();
+    m.resize(pattern + 64 * 4 * 4, 0);
+    constexpr std::uint16_t period = 428;
+    m[pattern + 0] = static_cast<std::uint8_t>(period >> 8); // sample 1: high nibble 0
+    m[pattern + 1] = static_cast<std::uint8_t>(period);
+    m[pattern + 2] = 1 << 4;
+    for (int i = 0; i < sample_words * 2; ++i) m.push_back(i < sample_words ? 0x60 : 0xA0);
+    return m;
+}
+
+void unregister_archive(const std::string& path)
+{
+    const auto it = archive_registry.find(path);
+    if (it == archive_registry.end()) return;
+    delete it->second;
+    archive_registry.erase(it);
+}
+
+void write_loose(const std::string& path, const Bytes& bytes)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    qir_tuln::testing::write_file(path, bytes);
+}
+
+// Channels currently playing this chunk.
+int channels_playing(const Mix_Chunk* chunk)
+{
+    int count = 0;
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+        if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) ++count;
+    return count;
+}
+
+std::vector<std::string> lines(int n, const std::string& line)
+{
+    return std::vector<std::string>(static_cast<std::size_t>(n), line);
+}
+
+class Audio : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(audio_open);
+        silence();
+        qir_tuln::testing::take_log();
+    }
+
+    void TearDown() override
+    {
+        silence();
+        unregister_archive(test_archive);
+        std::error_code ignored;
+        fs::remove_all("sfx", ignored);
+        fs::remove_all("bgm", ignored);
+        fs::remove(test_archive, ignored);
+    }
+
+    // Every test starts with an empty cache and no music, whatever the last one left.
+    static void silence()
+    {
+        Mix_HaltChannel(-1);
+        for (auto& entry : sound_cache) Mix_FreeChunk(entry.second);
+        sound_cache.clear();
+        release_music();
+        Mix_ResumeMusic();
+        apply_volumes(MIX_MAX_VOLUME, MIX_MAX_VOLUME);
+    }
+
+    static void make_archive(const ArchiveMembers& members)
+    {
+        unregister_archive(test_archive);
+        std::string error;
+        ASSERT_TRUE(write_archive_file(test_archive, members, &error)) << error;
+        qir_tuln::testing::CoutCapture quiet;
+        ASSERT_TRUE(register_archive(test_archive));
+    }
+
+    static std::vector<std::string> log() { return qir_tuln::testing::take_log(); }
+};
+
+TEST_F(Audio, SoundsPlayByIdFromALooseFileAndFromAnArchiveMember)
+{
+    write_loose("sfx/type.wav", make_wav());
+    // The loose file wins over the member of the same name.
+    make_archive({{"sfx/gate.wav", make_wav()}, {"sfx/type.wav", Bytes(64, 0xEE)}});
+
+    play_sound(0);
+    play_sound(12);
+    play_sound(16);
+    EXPECT_EQ(log(), std::vector<std::string>{});
+    ASSERT_EQ(sound_cache.size(), 3u);
+    for (const int id : {0, 12, 16}) {
+        ASSERT_TRUE(sound_cache.contains(id)) << id;
+        ASSERT_NE(sound_cache[id], nullptr) << id;
+        EXPECT_EQ(channels_playing(sound_cache[id]), 1) << id;
+    }
+    // The same file under two ids is two chunks.
+    EXPECT_NE(sound_cache[0], sound_cache[12]);
+
+    // A second play is a cache hit on another channel.
+    Mix_Chunk* const gate = sound_cache[16];
+    play_sound(16);
+    EXPECT_EQ(sound_cache[16], gate);
+    EXPECT_EQ(channels_playing(gate), 2);
+    // Loading again keeps the cached chunk.
+    EXPECT_EQ(load_sound(16), gate);
+    EXPECT_EQ(sound_cache.size(), 3u);
+}
+
+TEST_F(Audio, WithEveryChannelBusyASoundIsDroppedQuietly)
+{
+    make_archive({{"sfx/gate.wav", make_wav()}});
+    for (int i = 0; i < 17; ++i) play_sound(16);
+    ASSERT_EQ(Mix_AllocateChannels(-1), 16);
+    EXPECT_EQ(channels_playing(sound_cache[16]), 16);
+    EXPECT_EQ(log(), std::vector<std::string>{});
+}
+
+TEST_F(Audio, AFailedSoundIsLoggedAtEveryPlayAndNeverCached)
+{
+    write_loose("sfx/break.wav", Bytes(200, 0x41)); // not a sound
+    // The last member loses its final byte, so it runs past the end of the archive.
+    make_archive({{"sfx/escape.wav", {}}, {"sfx/sword1.wav", make_wav(100)}});
+    unregister_archive(test_archive);
+    fs::resize_file(test_archive, fs::file_size(test_archive) - 1);
+    {
+        qir_tuln::testing::CoutCapture quiet;
+        ASSERT_TRUE(register_archive(test_archive));
+    }
+
+    const struct {
+        int id;
+        const char* path;
+    } cases[] = {
+        {11, "sfx/tap.wav"},     // nowhere
+        {18, "sfx/break.wav"},   // undecodable
+        {19, "sfx/escape.wav"},  // an empty member
+        {20, "sfx/sword1.wav"},  // a member past the end of its archive
+        {-1, "Unknown Sound"},
+        {23, "Unknown Sound"},
+    };
+    for (const auto& c : cases) {
+        play_sound(c.id);
+        play_sound(c.id);
+        EXPECT_EQ(load_sound(c.id), nullptr) << c.id;
+        EXPECT_EQ(log(), lines(3, std::string("Couldn't load sound \"") + c.path + "\"")) << c.id;
+        EXPECT_FALSE(sound_cache.contains(c.id)) << c.id;
+    }
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(Audio, ATrackerModulePlaysByIdFromAnArchiveMember)
+{
+    const Bytes module = make_mod();
+    make_archive({{music_table[5].file, module}});
+
+    ASSERT_TRUE(play_music(5));
+    EXPECT_EQ(log(), std::vector<std::string>{});
+    ASSERT_NE(current_music, nullptr);
+    EXPECT_EQ(Mix_GetMusicType(current_music), MUS_MOD);
+    EXPECT_EQ(current_music_path, "bgm/evil.mod");
+    EXPECT_NE(music_stream, nullptr);
+    EXPECT_EQ(music_buffer, module);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
+TEST_F(Audio, TheRunningTrackIsNeitherReloadedNorResumed)
+{
+    make_archive({{"bgm/evil.mod", make_mod()}});
+    ASSERT_TRUE(play_music(5));
+    Mix_Music* const playing = current_music;
+    // With the member gone a reload would fail: the call must not reach it.
+    unregister_archive(test_archive);
+
+    EXPECT_TRUE(play_music(5));
+    EXPECT_EQ(current_music, playing);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+
+    Mix_PauseMusic();
+    EXPECT_TRUE(play_music(5));
+    EXPECT_EQ(current_music, playing);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(log(), std::vector<std::string>{});
+}
+
+TEST_F(Audio, StopThenPlayStartsTheTrackAgainEvenWhenItWasPaused)
+{
+    make_archive({{"bgm/evil.mod", make_mod()}});
+    ASSERT_TRUE(play_music(5));
+    Mix_PauseMusic();
+    stop_music();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(current_music_path, "bgm/evil.mod");
+
+    // Now only a loose copy exists, so a fresh load shows as music read from disk.
+    unregister_archive(test_archive);
+    write_loose("bgm/evil.mod", make_mod());
+    ASSERT_TRUE(play_music(5));
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(music_stream, nullptr);
+    EXPECT_TRUE(music_buffer.empty());
+    EXPECT_EQ(current_music_path, "bgm/evil.mod");
+    EXPECT_EQ(log(), std::vector<std::string>{});
+}
+
+TEST_F(Audio, MusicThatCannotLoadIsLoggedAndStopsTheCurrentTrack)
+{
+    make_archive({{"bgm/evil.mod", make_mod()}, {"bgm/tension.s3m", Bytes(300, 0x11)}});
+    const struct {
+        int id;
+        const char* path;
+    } cases[] = {
+        {12, "Unknown Music"},
+        {-1, "Unknown Music"},
+        {4, "bgm/castle.it"},     // nowhere
+        {10, "bgm/tension.s3m"},  // not a module
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(play_music(5));
+        EXPECT_FALSE(play_music(c.id)) << c.id;
+        EXPECT_EQ(log(), lines(1, std::string("Couldn't load music \"") + c.path + "\"")) << c.id;
+        EXPECT_EQ(current_music_path, "") << c.id;
+        EXPECT_EQ(current_music, nullptr) << c.id;
+        EXPECT_EQ(music_stream, nullptr) << c.id;
+        EXPECT_TRUE(music_buffer.empty()) << c.id;
+        EXPECT_EQ(Mix_PlayingMusic(), 0) << c.id;
+    }
+}
+
+// Freeing music that is fading out waits for the fade to end: with a ten-minute fade, replacing
+// or releasing the track would stall here past the test runner's time limit.
+TEST_F(Audio, AFadeOutDoesNotHoldUpChangingOrReleasingTheTrack)
+{
+    constexpr int ten_minutes = 600 * 1000;
+    make_archive({{"bgm/evil.mod", make_mod()}});
+    ASSERT_TRUE(play_music(5));
+    ASSERT_EQ(Mix_FadeOutMusic(ten_minutes), 1);
+    ASSERT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
+    EXPECT_FALSE(play_music(12));
+    EXPECT_EQ(Mix_FadingMusic(), MIX_NO_FADING);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    log();
+
+    ASSERT_TRUE(play_music(5));
+    ASSERT_EQ(Mix_FadeOutMusic(ten_minutes), 1);
+    release_music();
+    EXPECT_EQ(current_music, nullptr);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+TEST_F(Audio, ReleaseMusicLeavesNoMusic)
+{
+    make_archive({{"bgm/evil.mod", make_mod()}});
+    ASSERT_TRUE(play_music(5));
+    release_music();
+    EXPECT_EQ(current_music, nullptr);
+    EXPECT_EQ(music_stream, nullptr);
+    EXPECT_TRUE(music_buffer.empty());
+    EXPECT_EQ(current_music_path, "");
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    release_music(); // nothing left to free
+
+    EXPECT_TRUE(play_music(5));
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
+TEST_F(Audio, VolumesReachTheMixerClampedToItsRange)
+{
+    const struct {
+        int music, sound;
+        int heard_music, heard_sound;
+    } cases[] = {
+        {64, 32, 64, 32},
+        {0, 128, 0, 128},
+        {200, -5, 128, 0},
+        {-1, 129, 0, 128},
+    };
+    for (const auto& c : cases) {
+        apply_volumes(c.music, c.sound);
+        EXPECT_EQ(Mix_VolumeMusic(-1), c.heard_music) << c.music;
+        for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+            EXPECT_EQ(Mix_Volume(channel, -1), c.heard_sound) << c.sound << " channel " << channel;
+    }
+    set_music_volume(10);
+    set_sound_volume(20);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 10);
+    EXPECT_EQ(Mix_Volume(-1, -1), 20);
+}
+
+} // namespace
