@@ -19,7 +19,29 @@ extern Texture* transition_new_screen;
 extern gfx::VBO_Quad* transition_old_quad;
 extern gfx::VBO_Quad* transition_new_quad;
 
+// The iris closes on this point (relative to the view) and opens on the first object of the type.
+extern int iris_point_x;
+extern int iris_point_y;
+extern int iris_target_type;
+
 // Frees both captured pictures (textures and records), when there are any.
 void free_transition_screens();
+
+// Fills both quads with the old picture's geometry, upright, over the whole view.
+void setup_transition_screen_quads();
+
+// The effects: through black, through white (target_fps + 1 passes), and the iris (76 passes).
+int transition_fade_black();
+int transition_fade_white();
+int transition_iris();
+
+// Blacks out the view except an elliptic hole; (right, bottom) is the lower-right corner of the
+// ellipse's bounding box in room pixels.
+void draw_iris_mask(int right, int bottom, int rx, int ry);
+
+// The fade rectangle's alpha at a counter, for a rate of fps passes per second.
+int fade_alpha(int counter, int fps);
+// The iris radius at a counter for a view width: closing up to 60, 0 up to 90, then opening.
+int iris_radius(int counter, int width);
 
 } // namespace qir_tuln
