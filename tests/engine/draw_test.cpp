@@ -9,22 +9,14 @@
 #include "engine/gfx/screen.h"
 #include "engine/object.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/pictures.h"
+
+using qir_tuln::testing::read_red;
 
 using namespace qir_tuln;
 
 namespace {
 
-// The picture as seen from the top-left, one char per pixel: '#' where red is lit.
-std::vector<std::string> read_red(int x0, int y0, int w, int h)
-{
-    std::vector<unsigned char> px(static_cast<std::size_t>(w * h * 4));
-    glReadPixels(x0, view.height - y0 - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    std::vector<std::string> rows(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '.'));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (px[static_cast<std::size_t>(((h - 1 - y) * w + x) * 4)] > 127) rows[y][x] = '#';
-    return rows;
-}
 
 struct Draw : ::testing::Test {
     void SetUp() override

@@ -16,6 +16,10 @@
 #include "engine/text/font.h"
 #include "engine/texture.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/pictures.h"
+
+using qir_tuln::testing::read_red;
+using qir_tuln::testing::write_png;
 
 using namespace qir_tuln;
 
@@ -24,25 +28,6 @@ namespace {
 constexpr std::uint32_t white = 0xFFFFFFFFu;
 constexpr std::uint32_t spacer = 0xFF00FFFFu; // opaque magenta: ink to the scan, invisible on screen
 constexpr std::uint32_t ground = 0xFF00FF00u; // magenta, fully transparent
-
-// Writes a PNG of w x h filled by fn(x, y) -> RGBA.
-template <typename Fn>
-void write_png(const std::string& path, int w, int h, Fn fn)
-{
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(s, nullptr);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t rgba = fn(x, y);
-            auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-            p[0] = static_cast<std::uint8_t>(rgba >> 24);
-            p[1] = static_cast<std::uint8_t>(rgba >> 16);
-            p[2] = static_cast<std::uint8_t>(rgba >> 8);
-            p[3] = static_cast<std::uint8_t>(rgba);
-        }
-    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
-    SDL_FreeSurface(s);
-}
 
 // The grid fixture: 128 x 256, cells of 8 x 16. Pixel (x, y) of cell k.
 std::uint32_t grid_cell_pixel(int k, int x, int y)
@@ -81,17 +66,6 @@ Font* fixture_font()
     return get_font(fixture_id);
 }
 
-// The picture as seen from the top-left, one char per pixel: '#' where red is lit.
-std::vector<std::string> read_red(int x0, int y0, int w, int h)
-{
-    std::vector<unsigned char> px(static_cast<std::size_t>(w * h * 4));
-    glReadPixels(x0, view.height - y0 - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    std::vector<std::string> rows(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '.'));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (px[static_cast<std::size_t>(((h - 1 - y) * w + x) * 4)] > 127) rows[y][x] = '#';
-    return rows;
-}
 
 // The green channel of one pixel (top-left origin).
 int green_at(int x, int y)

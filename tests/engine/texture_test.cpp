@@ -14,35 +14,15 @@
 #include "engine/gfx/gl_state.h"
 #include "engine/texture.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/pictures.h"
+#include "tests/support/temp_folder.h"
+
+using qir_tuln::testing::read_file;
+using qir_tuln::testing::write_png;
 
 using namespace qir_tuln;
 
 namespace {
-
-// Writes a PNG of w x h filled by fn(x, y) -> RGBA.
-template <typename Fn>
-void write_png(const std::string& path, int w, int h, Fn fn)
-{
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(s, nullptr);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t rgba = fn(x, y);
-            auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-            p[0] = static_cast<std::uint8_t>(rgba >> 24);
-            p[1] = static_cast<std::uint8_t>(rgba >> 16);
-            p[2] = static_cast<std::uint8_t>(rgba >> 8);
-            p[3] = static_cast<std::uint8_t>(rgba);
-        }
-    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
-    SDL_FreeSurface(s);
-}
-
-std::vector<std::uint8_t> read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 GLint texture_level_param(std::uint32_t name, GLenum what)
 {
