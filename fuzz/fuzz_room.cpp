@@ -36,5 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (loaded && !qir_tuln::room_changed) __builtin_trap();
     qir_tuln::room_changed = false;
     qir_tuln::flush_destroy_queue();
+    // Every input starts from an empty world; the game itself never frees its last room.
+    qir_tuln::reset_object_registries();
+    qir_tuln::clear_background_list();
+    qir_tuln::clear_collision_layers();
     return 0;
 }
