@@ -18,17 +18,7 @@ using namespace qir_tuln;
 namespace {
 
 
-struct Draw : ::testing::Test {
-    void SetUp() override
-    {
-        qir_tuln::testing::reset_world();
-        view.x = view.y = 0;
-        reset_projection();
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    void TearDown() override { glClearColor(0, 0, 0, 0); }
-};
+struct Draw : qir_tuln::testing::PictureTest {};
 
 struct Box : gfx::Drawable {
     int x, colour;

@@ -87,21 +87,12 @@ void expect_clean_gl_state()
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-struct FontDraw : ::testing::Test {
+struct FontDraw : qir_tuln::testing::PictureTest {
     void SetUp() override
     {
-        qir_tuln::testing::reset_world();
-        view.x = view.y = 0;
-        reset_projection();
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        PictureTest::SetUp();
         while (glGetError() != GL_NO_ERROR) {
         }
-    }
-    void TearDown() override
-    {
-        view.x = view.y = 0;
-        glClearColor(0, 0, 0, 0);
     }
 };
 

@@ -10,7 +10,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "engine/gfx/draw.h"
 #include "engine/gfx/screen.h"
+#include "tests/harness/harness.h"
 
 namespace qir_tuln::testing {
 
@@ -44,5 +46,22 @@ inline std::vector<std::string> read_red(int x0, int y0, int w, int h)
             if (px[static_cast<std::size_t>(((h - 1 - y) * w + x) * 4)] > 127) rows[y][x] = '#';
     return rows;
 }
+
+// Tests that draw and read back: a clean world, the view at the origin, an opaque black frame.
+struct PictureTest : ::testing::Test {
+    void SetUp() override
+    {
+        reset_world();
+        view.x = view.y = 0;
+        reset_projection();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    void TearDown() override
+    {
+        view.x = view.y = 0;
+        glClearColor(0, 0, 0, 0);
+    }
+};
 
 } // namespace qir_tuln::testing
