@@ -174,25 +174,20 @@ int cell_at(int x, int y)
     return (p[0] + 10) / 20 - 1;
 }
 
-struct NineSlice : ::testing::Test {
+struct NineSlice : qir_tuln::testing::PictureTest {
     void SetUp() override
     {
-        qir_tuln::testing::reset_world();
+        PictureTest::SetUp();
         write_nine_sheet("nine.png", 9);
         write_nine_sheet("four.png", 4);
         reset_databases();
         sprite_database.resize(4);
         sprite_database[1] = sheet_record(1, "nine.png", 8, "spr_box");
         sprite_database[2] = sheet_record(2, "four.png", 3, "spr_short");
-        view.x = view.y = 0;
-        zoom = 0.0f;
-        set_viewport(640, 360, 1);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
     }
     void TearDown() override
     {
-        glClearColor(0, 0, 0, 0);
+        PictureTest::TearDown();
         reset_databases();
     }
 };

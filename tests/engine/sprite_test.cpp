@@ -12,6 +12,7 @@
 #include "engine/gfx/vbo.h"
 #include "engine/sprite.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/pictures.h"
 
 using namespace qir_tuln;
 
@@ -62,22 +63,17 @@ Pixel at(int x, int y)
     return {p[0], p[1], p[2]};
 }
 
-struct Sprites : ::testing::Test {
+struct Sprites : qir_tuln::testing::PictureTest {
     void SetUp() override
     {
-        qir_tuln::testing::reset_world();
+        PictureTest::SetUp();
         write_sheet("sheet.png");
         reset_databases();
         sprite_database.resize(3);
-        view.x = view.y = 0;
-        zoom = 0.0f;
-        set_viewport(640, 360, 1);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
     }
     void TearDown() override
     {
-        glClearColor(0, 0, 0, 0);
+        PictureTest::TearDown();
         reset_databases();
     }
 };

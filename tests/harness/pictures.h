@@ -53,7 +53,8 @@ struct PictureTest : ::testing::Test {
     {
         reset_world();
         view.x = view.y = 0;
-        reset_projection();
+        zoom = 0.0f;
+        set_viewport(640, 360, 1);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
