@@ -19,16 +19,8 @@ std::vector<LocationRecord> location_database;
 
 namespace {
 
-constexpr std::array<std::uint8_t, 7> database_magic{0x86, 'T', 'u', 'l', 'n', 'D', 'B'};
 constexpr std::size_t header_size = 9;
-constexpr std::size_t max_string_length = 1023;
 
-constexpr std::uint8_t location_version = 1;
-constexpr std::uint8_t background_version = 3;
-constexpr std::uint8_t sprite_version = 3;
-constexpr std::uint8_t location_kind = 0;
-constexpr std::uint8_t background_kind = 1;
-constexpr std::uint8_t sprite_kind = 2;
 
 // Smallest encodings, to bound a count by the bytes left before anything is reserved.
 constexpr std::size_t min_frame_size = 11;         // row, column, offsets, speed, box count
@@ -42,7 +34,7 @@ enum class RecordRead { ok, truncated, corrupt };
 // A record's string: cut short without its NUL, corrupt past the longest one.
 RecordRead read_string(ByteReader& in, std::string& value)
 {
-    const StringRead read = in.c_string(value, max_string_length);
+    const StringRead read = in.c_string(value, database_max_string_length);
     if (read == StringRead::ok) return RecordRead::ok;
     return read == StringRead::truncated ? RecordRead::truncated : RecordRead::corrupt;
 }
@@ -249,7 +241,7 @@ bool read_database(const std::string& path, std::uint8_t version, std::uint8_t k
 
     log_stdout("Read File Header\n");
     // A header cut short is as corrupt as a wrong magic.
-    if (bytes.size() < header_size || !std::equal(database_magic.begin(), database_magic.end(), bytes.begin())) {
+    if (bytes.size() < header_size || !std::equal(std::begin(database_magic), std::end(database_magic), bytes.begin())) {
         log_stdout("Not a Tuln database or file corrupt.\n");
         return false;
     }
@@ -322,7 +314,7 @@ std::int32_t background_value_from_thousandths(std::int32_t value)
 bool load_location_database(const std::string& path)
 {
     std::vector<LocationRecord> staged;
-    const bool read = read_database(path, location_version, location_kind, "Not a Location database.\n",
+    const bool read = read_database(path, location_database_version, location_database_kind, "Not a Location database.\n",
                                     [&](ByteReader& in) {
                                         LocationRecord record;
                                         const RecordRead result = read_location_record(in, record);
@@ -339,13 +331,13 @@ bool load_location_database(const std::string& path)
 
 bool load_background_database(const std::string& path)
 {
-    return load_by_id(path, background_version, background_kind, "Not a Background database.\n",
+    return load_by_id(path, background_database_version, background_database_kind, "Not a Background database.\n",
                       read_background_record, background_database);
 }
 
 bool load_sprite_database(const std::string& path)
 {
-    return load_by_id(path, sprite_version, sprite_kind, "Not a Sprite database.\n", read_sprite_record,
+    return load_by_id(path, sprite_database_version, sprite_database_kind, "Not a Sprite database.\n", read_sprite_record,
                       sprite_database);
 }
 

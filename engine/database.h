@@ -2,6 +2,7 @@
 // that stay for the whole run. Sprites and backgrounds are built from these records.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,13 @@ namespace qir_tuln {
 // negative as int32) is reported and its record skipped, so a damaged file cannot grow a table
 // past max_database_id + 1 entries.
 constexpr std::uint32_t max_database_id = 65535;
+
+// The .tdb container, shared by the loaders and the writers: magic, then version and kind bytes.
+inline constexpr std::uint8_t database_magic[7] = {0x86, 'T', 'u', 'l', 'n', 'D', 'B'};
+inline constexpr std::size_t database_max_string_length = 1023;
+inline constexpr std::uint8_t location_database_version = 1, location_database_kind = 0;
+inline constexpr std::uint8_t background_database_version = 3, background_database_kind = 1;
+inline constexpr std::uint8_t sprite_database_version = 3, sprite_database_kind = 2;
 
 // A box relative to the object's position.
 struct HitBox {

@@ -1,5 +1,7 @@
 #include "engine/database_writer.h"
 
+#include <iterator>
+
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -10,11 +12,6 @@ namespace qir_tuln {
 
 namespace {
 
-constexpr std::size_t max_string_length = 1023;
-// Version and kind bytes of each database.
-constexpr std::uint8_t location_version = 1, location_kind = 0;
-constexpr std::uint8_t background_version = 3, background_kind = 1;
-constexpr std::uint8_t sprite_version = 3, sprite_kind = 2;
 
 bool fail(std::string* error, const std::string& reason)
 {
@@ -24,13 +21,15 @@ bool fail(std::string* error, const std::string& reason)
 
 void put_header(std::vector<std::uint8_t>& out, std::uint8_t version, std::uint8_t kind)
 {
-    out.insert(out.end(), {0x86, 'T', 'u', 'l', 'n', 'D', 'B', version, kind});
+    out.insert(out.end(), std::begin(database_magic), std::end(database_magic));
+    out.push_back(version);
+    out.push_back(kind);
 }
 
 // Appends the string and its NUL, or says why it cannot be stored.
 bool put_string(std::vector<std::uint8_t>& out, const std::string& value, const std::string& what, std::string* error)
 {
-    if (value.size() > max_string_length) return fail(error, what + " longer than 1023 bytes");
+    if (value.size() > database_max_string_length) return fail(error, what + " longer than 1023 bytes");
     if (value.find('\0') != std::string::npos) return fail(error, what + " holds a NUL byte");
     out.insert(out.end(), value.begin(), value.end());
     out.push_back(0);
@@ -261,20 +260,20 @@ bool build_by_id(const std::vector<Record>& records, std::uint8_t version, std::
 bool build_sprite_database(const std::vector<SpriteRecord>& records, std::vector<std::uint8_t>& out,
                            std::string* error)
 {
-    return build_by_id(records, sprite_version, sprite_kind, put_sprite, out, error);
+    return build_by_id(records, sprite_database_version, sprite_database_kind, put_sprite, out, error);
 }
 
 bool build_background_database(const std::vector<BackgroundRecord>& records, std::vector<std::uint8_t>& out,
                                std::string* error)
 {
-    return build_by_id(records, background_version, background_kind, put_background, out, error);
+    return build_by_id(records, background_database_version, background_database_kind, put_background, out, error);
 }
 
 bool build_location_database(const std::vector<LocationRecord>& records, std::vector<std::uint8_t>& out,
                              std::string* error)
 {
     out.clear();
-    put_header(out, location_version, location_kind);
+    put_header(out, location_database_version, location_database_kind);
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (!put_location(out, records[i], i, error)) {
             out.clear();

@@ -5,7 +5,6 @@
 #include <limits>
 #include <vector>
 
-#include <SDL_mixer.h>
 #include <SDL_scancode.h>
 
 #include "engine/archive.h"
@@ -132,14 +131,6 @@ std::string escape_value(const std::string& v)
 std::string resolved_language(const std::string& language)
 {
     return language == "auto" ? language_for_locale(user_locale_name().c_str()) : language;
-}
-
-void apply_volumes()
-{
-    // Without an open device the mixer has no channels, and Mix_Volume(-1, ...) divides by zero.
-    if (!audio_open) return;
-    Mix_VolumeMusic(setting_volume_music);
-    Mix_Volume(-1, setting_volume_sound);
 }
 
 } // namespace
@@ -384,7 +375,7 @@ bool load_config(const std::string& path)
     setting_volume_music = volume("VolumeMusic");
     setting_volume_sound = volume("VolumeSound");
     setting_typing_sfx = ini.get_int("Audio", "TypingSFX", default_typing_sfx ? 1 : 0) == 1;
-    apply_volumes();
+    apply_volumes(setting_volume_music, setting_volume_sound);
 
     log_stdout("Settings load end ") << path << "\n";
     return true;

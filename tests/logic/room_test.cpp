@@ -2,7 +2,6 @@
 // safety of changing rooms from inside a step.
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "engine/object.h"
 #include "engine/room.h"
 #include "engine/room_writer.h"
+#include "tests/support/temp_folder.h"
 
 using namespace qir_tuln;
 namespace fs = std::filesystem;
@@ -45,41 +45,24 @@ Object* thing_factory(int x, int y, int type_id, int custom_int, std::int32_t id
 }
 
 struct Rooms : ::testing::Test {
-    fs::path saved, dir;
-    std::ostringstream out;
-    std::streambuf* saved_buf = nullptr;
     void SetUp() override
     {
-        saved = fs::current_path();
-        dir = fs::temp_directory_path() / ("room-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
+        ASSERT_TRUE(folder_.made());
         reset_object_registries();
         reset_archive_registry();
         clear_collision_layers();
         set_object_factory(&thing_factory);
         events.clear();
         room_changed = false;
-        saved_buf = std::cout.rdbuf(out.rdbuf());
     }
     void TearDown() override
     {
-        std::cout.rdbuf(saved_buf);
         reset_object_registries();
         reset_archive_registry();
         clear_collision_layers();
         set_object_factory(nullptr);
-        fs::current_path(saved);
-        fs::remove_all(dir);
     }
-    std::string take_output()
-    {
-        std::string s = out.str();
-        out.str("");
-        return s;
-    }
+    std::string take_output() { return output_.take(); }
     static void save(const std::string& path, const RoomWriter& w)
     {
         std::string error;
@@ -90,6 +73,10 @@ struct Rooms : ::testing::Test {
         std::string error;
         ASSERT_TRUE(write_file_replacing(path, bytes, &error)) << error;
     }
+
+private:
+    qir_tuln::testing::TempFolder folder_{"tuln_room_test_"};
+    qir_tuln::testing::CoutCapture output_;
 };
 
 const std::string attempting = "Attempting to load room \"r.trm\"...\n";
