@@ -18,6 +18,6 @@ ensure_packages() {
 
 # What building the game needs (the test and benchmark libraries too: the build configures them).
 build_packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libglew-dev
-    libgl1-mesa-dev libgtest-dev libgmock-dev libbenchmark-dev)
+    nlohmann-json3-dev libgl1-mesa-dev libgtest-dev libgmock-dev libbenchmark-dev)
 # What running the tests adds: a virtual display with software GL, clang for the sanitizers and fuzzers.
 test_packages=(clang libclang-rt-14-dev xvfb xauth libgl1-mesa-dri)

@@ -1,4 +1,5 @@
 #include "tools/content/sfx_synth.h"
+#include "tools/content/sfx_source.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +21,18 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 std::size_t samples_for_ms(double ms) { return static_cast<std::size_t>(ms * sfx_sample_rate / 1000.0); }
+
+// The game's effects as their sources in content/sfx describe them, by the file each becomes.
+std::vector<std::pair<std::string, EffectParams>> game_effects() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QM_CONTENT_DIR) + "/sfx"))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<std::pair<std::string, EffectParams>> out;
+    for (const auto& file : files)
+        out.emplace_back("sfx/" + file.stem().string() + ".wav", read_effect(JsonSource::load(file.string())));
+    return out;
+}
 
 TEST(SfxWav, HeaderIsCanonicalByteForByte) {
     const Bytes wav = encode_wav({1, -2, 0x1234}, 22050);
@@ -69,7 +83,7 @@ TEST(SfxRender, HostileParametersStayBounded) {
 }
 
 TEST(SfxRender, SameParametersGiveTheSameSamples) {
-    const auto effects = default_effects();
+    const auto effects = game_effects();
     for (const auto& [name, params] : effects) EXPECT_EQ(render_effect(params), render_effect(params)) << name;
 }
 
@@ -78,8 +92,8 @@ struct Limit {
     double max_ms;
 };
 
-TEST(SfxDefaults, TwentyTwoDistinctFilesUnderSfx) {
-    const auto effects = default_effects();
+TEST(SfxGameEffects, TwentyTwoDistinctFilesUnderSfx) {
+    const auto effects = game_effects();
     std::set<std::string> names;
     for (const auto& [name, params] : effects) {
         EXPECT_EQ(name.rfind("sfx/", 0), 0u) << name;
@@ -90,11 +104,11 @@ TEST(SfxDefaults, TwentyTwoDistinctFilesUnderSfx) {
     EXPECT_EQ(names.size(), effects.size());
 }
 
-TEST(SfxDefaults, EveryEffectIsCleanAndShort) {
+TEST(SfxGameEffects, EveryEffectIsCleanAndShort) {
     // Most effects are short; the tick shorter still, wind and game over may ring out.
     const Limit limits[] = {{"sfx/type.wav", 60.0}, {"sfx/wind4.wav", 2500.0}, {"sfx/go_die.wav", 2500.0}};
     const double full_scale = 32767.0;
-    for (const auto& [name, params] : default_effects()) {
+    for (const auto& [name, params] : game_effects()) {
         SCOPED_TRACE(name);
         double max_ms = 600.0;
         for (const Limit& l : limits)
@@ -130,7 +144,7 @@ TEST(SfxMixer, EncodedEffectLoadsThroughTheMixer) {
         SDL_Quit();
         GTEST_SKIP() << "no audio device: " << Mix_GetError();
     }
-    const auto effects = default_effects();
+    const auto effects = game_effects();
     const auto it = std::find_if(effects.begin(), effects.end(), [](const auto& e) { return e.first == "sfx/item.wav"; });
     ASSERT_NE(it, effects.end());
     const auto samples = render_effect(it->second);

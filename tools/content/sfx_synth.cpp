@@ -26,8 +26,8 @@ float clamp_param(float v, float lo, float hi) {
     return std::clamp(v, lo, hi);
 }
 
-std::size_t ms_to_samples(double ms) {
-    return static_cast<std::size_t>(std::lround(ms * sfx_sample_rate / 1000.0));
+std::size_t ms_to_samples(double ms, double rate = sfx_sample_rate) {
+    return static_cast<std::size_t>(std::lround(ms * rate / 1000.0));
 }
 
 // A small xorshift generator: each effect's noise is the same on every build, whatever the
@@ -48,7 +48,9 @@ double interpolate(double from, double to, double t, Sweep sweep) {
     return from + (to - from) * t;
 }
 
-double envelope_at(const Envelope& env, double ms) {
+} // namespace
+
+double envelope_level(const Envelope& env, double ms) {
     if (ms < env.attack_ms) return ms / env.attack_ms;
     ms -= env.attack_ms;
     if (ms < env.decay_ms) {
@@ -65,6 +67,8 @@ double envelope_at(const Envelope& env, double ms) {
     return 0.0;
 }
 
+namespace {
+
 // Smooths a waveform's jump at phase 0 over one sample each side (polyBLEP): a naive
 // square or saw at a high pitch folds its harmonics back down as harsh, unrelated tones.
 double blep(double t, double dt) {
@@ -79,10 +83,45 @@ double blep(double t, double dt) {
     return 0.0;
 }
 
+// Scaled so the peak sits at about -1 dBFS; empty when nothing sounds.
+std::vector<std::int16_t> normalised(const std::vector<double>& mix) {
+    double peak = 0.0;
+    for (double s : mix) peak = std::max(peak, std::fabs(s));
+    if (peak < 1e-9) return {};
+    const double gain = peak_target * 32767.0 / peak;
+    std::vector<std::int16_t> out(mix.size());
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        const long q = std::lround(mix[i] * gain);
+        out[i] = static_cast<std::int16_t>(std::clamp<long>(q, -32767, 32767));
+    }
+    return out;
+}
+
+// One sample of a periodic wave at phase 0..1; dt is the phase step per sample.
+double oscillator(Waveform waveform, double phase, double dt, double duty) {
+    switch (waveform) {
+    case Waveform::sine: return std::sin(2.0 * std::numbers::pi * phase);
+    case Waveform::square: {
+        dt = std::min(dt, 0.5);
+        const double fall = phase - duty + (phase < duty ? 1.0 : 0.0);
+        return (phase < duty ? 1.0 : -1.0) + blep(phase, dt) - blep(fall, dt);
+    }
+    case Waveform::triangle: return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
+    case Waveform::saw: return 2.0 * phase - 1.0 - blep(phase, std::min(dt, 0.5));
+    case Waveform::noise: break;
+    }
+    return 0.0;
+}
+
+double one_pole_alpha(double cutoff_hz, double rate) {
+    return 1.0 - std::exp(-2.0 * std::numbers::pi * std::min(cutoff_hz, rate * 0.45) / rate);
+}
+
 Voice sanitised(const Voice& in) {
     Voice v = in;
     v.start_hz = clamp_param(v.start_hz, 1.0f, 22000.0f);
     v.end_hz = clamp_param(v.end_hz, 1.0f, 22000.0f);
+    v.sweep_ms = clamp_param(v.sweep_ms, 0.0f, max_effect_ms);
     v.delay_ms = clamp_param(v.delay_ms, 0.0f, max_effect_ms);
     v.envelope.attack_ms = clamp_param(v.envelope.attack_ms, 0.0f, max_effect_ms);
     v.envelope.decay_ms = clamp_param(v.envelope.decay_ms, 0.0f, max_effect_ms);
@@ -103,13 +142,13 @@ double voice_length_ms(const Voice& v) {
     return static_cast<double>(e.attack_ms) + e.decay_ms + e.sustain_ms + e.release_ms;
 }
 
-void render_voice(const Voice& v, NoiseSource& noise, std::vector<double>& mix) {
-    const std::size_t offset = ms_to_samples(v.delay_ms);
+void render_voice(const Voice& v, double rate, NoiseSource& noise, std::vector<double>& mix) {
+    const std::size_t offset = ms_to_samples(v.delay_ms, rate);
     const double length_ms = voice_length_ms(v);
-    const std::size_t length = ms_to_samples(length_ms);
+    const std::size_t length = ms_to_samples(length_ms, rate);
     if (length == 0 || offset >= mix.size()) return;
     const std::size_t count = std::min(length, mix.size() - offset);
-    const double rate = sfx_sample_rate;
+    const std::size_t sweep_length = v.sweep_ms > 0.0f ? std::max<std::size_t>(1, ms_to_samples(v.sweep_ms, rate)) : length;
     const bool filtered = v.lowpass_start_hz > 0.0f || v.lowpass_end_hz > 0.0f;
     const double lp_from = v.lowpass_start_hz > 0.0f ? v.lowpass_start_hz : v.lowpass_end_hz;
     const double lp_to = v.lowpass_end_hz > 0.0f ? v.lowpass_end_hz : v.lowpass_start_hz;
@@ -120,7 +159,8 @@ void render_voice(const Voice& v, NoiseSource& noise, std::vector<double>& mix) 
     for (std::size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / static_cast<double>(length);
         const double ms = 1000.0 * static_cast<double>(i) / rate;
-        double hz = interpolate(v.start_hz, v.end_hz, t, v.sweep);
+        const double glide = std::min(1.0, static_cast<double>(i) / static_cast<double>(sweep_length));
+        double hz = interpolate(v.start_hz, v.end_hz, glide, v.sweep);
         if (v.vibrato_hz > 0.0f && v.vibrato_semitones > 0.0f)
             hz *= std::exp2(v.vibrato_semitones / 12.0 * std::sin(2.0 * std::numbers::pi * v.vibrato_hz * ms / 1000.0));
         phase += hz / rate;
@@ -128,29 +168,19 @@ void render_voice(const Voice& v, NoiseSource& noise, std::vector<double>& mix) 
         phase -= std::floor(phase);
 
         double s = 0.0;
-        switch (v.waveform) {
-        case Waveform::sine: s = std::sin(2.0 * std::numbers::pi * phase); break;
-        case Waveform::square: {
-            const double dt = std::min(hz / rate, 0.5);
-            const double fall = phase - v.duty + (phase < v.duty ? 1.0 : 0.0);
-            s = (phase < v.duty ? 1.0 : -1.0) + blep(phase, dt) - blep(fall, dt);
-            break;
-        }
-        case Waveform::triangle: s = phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase; break;
-        case Waveform::saw: s = 2.0 * phase - 1.0 - blep(phase, std::min(hz / rate, 0.5)); break;
-        case Waveform::noise:
+        if (v.waveform == Waveform::noise) {
             // Sample and hold at the voice's frequency: low rates sound rough, high ones hiss.
             if (wrapped || hz >= rate) held = noise.next();
             s = held;
-            break;
+        } else {
+            s = oscillator(v.waveform, phase, hz / rate, v.duty);
         }
         if (filtered) {
-            const double cutoff = std::min(interpolate(lp_from, lp_to, t, Sweep::exponential), rate * 0.45);
-            const double alpha = 1.0 - std::exp(-2.0 * std::numbers::pi * cutoff / rate);
+            const double alpha = one_pole_alpha(interpolate(lp_from, lp_to, t, Sweep::exponential), rate);
             filter_state += alpha * (s - filter_state);
             s = filter_state;
         }
-        mix[offset + i] += s * envelope_at(v.envelope, ms) * v.volume;
+        mix[offset + i] += s * envelope_level(v.envelope, ms) * v.volume;
     }
 }
 
@@ -172,16 +202,18 @@ std::vector<std::int16_t> render_effect(const EffectParams& params) {
     if (echo) {
         for (double level = echo_mix; level >= echo_floor && repeats < 32; level *= feedback) ++repeats;
     }
-    const double total_ms = std::min(dry_ms + echo_ms * repeats, static_cast<double>(max_effect_ms));
-    const std::size_t total = ms_to_samples(total_ms);
+    const double rate = std::clamp(params.sample_rate, 1000, 192000);
+    double total_ms = std::min(dry_ms + echo_ms * repeats, static_cast<double>(max_effect_ms));
+    if (params.length_ms > 0.0f && std::isfinite(params.length_ms)) total_ms = std::min(total_ms, static_cast<double>(params.length_ms));
+    const std::size_t total = ms_to_samples(total_ms, rate);
     if (total == 0) return {};
 
     std::vector<double> mix(total, 0.0);
     NoiseSource noise(params.noise_seed);
-    for (const Voice& v : voices) render_voice(v, noise, mix);
+    for (const Voice& v : voices) render_voice(v, rate, noise, mix);
 
     if (echo && repeats > 0) {
-        const std::size_t delay = std::max<std::size_t>(1, ms_to_samples(echo_ms));
+        const std::size_t delay = std::max<std::size_t>(1, ms_to_samples(echo_ms, rate));
         std::vector<double> wet(total, 0.0);
         for (std::size_t i = delay; i < total; ++i) wet[i] = mix[i - delay] * echo_mix + wet[i - delay] * feedback;
         // The dry part was scaled into the first repeat, so later repeats keep the same ratio.
@@ -189,7 +221,7 @@ std::vector<std::int16_t> render_effect(const EffectParams& params) {
     }
 
     // DC: a gentle high-pass takes out slow drift (noise held at low rates), the mean follows.
-    const double r = std::exp(-2.0 * std::numbers::pi * dc_cutoff_hz / sfx_sample_rate);
+    const double r = std::exp(-2.0 * std::numbers::pi * dc_cutoff_hz / rate);
     double prev_in = 0.0, prev_out = 0.0;
     for (double& s : mix) {
         const double out = r * (prev_out + s - prev_in);
@@ -201,9 +233,9 @@ std::vector<std::int16_t> render_effect(const EffectParams& params) {
     // starts or stops mid-mix. The mean is taken out in the fades' shape, so it stays zero
     // even for a blip as short as the fades themselves.
     std::vector<double> window(total, 1.0);
-    const std::size_t fade_in = std::min(total, ms_to_samples(fade_in_ms));
+    const std::size_t fade_in = std::min(total, ms_to_samples(fade_in_ms, rate));
     for (std::size_t i = 0; i < fade_in; ++i) window[i] = static_cast<double>(i) / static_cast<double>(fade_in);
-    const std::size_t fade_out = std::min(total, ms_to_samples(fade_out_ms));
+    const std::size_t fade_out = std::min(total, ms_to_samples(fade_out_ms, rate));
     for (std::size_t k = 0; k < fade_out; ++k) {
         const double t = static_cast<double>(k + 1) / static_cast<double>(fade_out);
         window[total - fade_out + k] *= 0.5 * (1.0 + std::cos(std::numbers::pi * t));
@@ -217,17 +249,156 @@ std::vector<std::int16_t> render_effect(const EffectParams& params) {
     const double offset = weight > 0.0 ? sum / weight : 0.0;
     for (std::size_t i = 0; i < total; ++i) mix[i] -= offset * window[i];
 
-    double peak = 0.0;
-    for (double s : mix) peak = std::max(peak, std::fabs(s));
-    if (peak < 1e-9) return {};
-    const double gain = peak_target * 32767.0 / peak;
+    std::vector<std::int16_t> out = normalised(mix);
+    if (!out.empty()) out.back() = 0;
+    return out;
+}
 
-    std::vector<std::int16_t> out(total);
-    for (std::size_t i = 0; i < total; ++i) {
-        const long q = std::lround(mix[i] * gain);
-        out[i] = static_cast<std::int16_t>(std::clamp<long>(q, -32767, 32767));
+namespace {
+
+double cents_off(double ratio) { return std::fabs(1200.0 * std::log2(ratio)); }
+
+struct LoopShape {
+    std::size_t length = 0;
+    int cycles = 0;         // of the fundamental
+    int vibrato_cycles = 0;
+    std::vector<int> partial_cycles;
+    double error_cents = std::numeric_limits<double>::infinity();
+};
+
+// The shortest loop whose partials all fit whole cycles within a couple of cents (a fifth
+// becomes just, which is no harm), and whose period, where it is fixed, is within half a
+// cent; otherwise the closest the length limit allows. error_cents weighs the period 4 to 1.
+LoopShape loop_shape(const LoopToneParams& p, double cycle, std::size_t max_length, const std::vector<double>& ratios,
+                     double vibrato_period, double vibrato_mean) {
+    constexpr double good_enough_cents = 2.0;
+    LoopShape best;
+    auto consider = [&](double exact_length, int vibrato_cycles, int cycles) {
+        const auto length = static_cast<std::size_t>(exact_length);
+        if (length < 2 || length > max_length || (p.even_length && length % 2 != 0)) return;
+        if (vibrato_cycles > 0) cycles = static_cast<int>(std::lround(static_cast<double>(length) * vibrato_mean / cycle));
+        if (cycles < 1) return;
+        LoopShape c;
+        c.length = length;
+        c.cycles = cycles;
+        c.vibrato_cycles = vibrato_cycles;
+        c.error_cents = 0.0;
+        if (p.fixed_pitch) c.error_cents = 4.0 * cents_off(static_cast<double>(length) * vibrato_mean / cycles / cycle);
+        for (double r : ratios) {
+            const int m = std::max(1, static_cast<int>(std::lround(r * cycles)));
+            c.partial_cycles.push_back(m);
+            c.error_cents = std::max(c.error_cents, cents_off(m / (r * cycles)));
+        }
+        if (c.error_cents < best.error_cents) best = std::move(c);
+    };
+    const double unit = vibrato_period > 0.0 ? vibrato_period : cycle;
+    for (int n = 1; n <= 1024 && best.error_cents > good_enough_cents; ++n) {
+        const double exact = unit * n;
+        if (exact > static_cast<double>(max_length) + 1.0) break;
+        const int vibrato_cycles = vibrato_period > 0.0 ? n : 0;
+        consider(std::floor(exact), vibrato_cycles, n);
+        consider(std::ceil(exact), vibrato_cycles, n);
+        if (p.even_length) {
+            consider(std::floor(exact) - 1.0, vibrato_cycles, n);
+            consider(std::ceil(exact) + 1.0, vibrato_cycles, n);
+        }
     }
-    out.back() = 0;
+    return best;
+}
+
+} // namespace
+
+LoopTone render_loop_tone(const LoopToneParams& params) {
+    LoopTone out;
+    const double rate = std::clamp(params.sample_rate, 1000, 192000);
+    const double cycle = std::isfinite(params.cycle_samples) ? std::clamp(params.cycle_samples, 2.0, 1.0e6) : 100.0;
+    const std::size_t max_length = std::clamp<std::size_t>(params.max_length, 16, std::size_t{1} << 22);
+    const double vibrato_hz = clamp_param(params.vibrato_hz, 0.0f, 100.0f);
+    const double vibrato_depth = clamp_param(params.vibrato_semitones, 0.0f, 24.0f);
+
+    std::vector<double> ratios;
+    for (const LoopPartial& part : params.partials)
+        if (part.waveform != Waveform::noise) ratios.push_back(std::exp2(clamp_param(part.semitones, -48.0f, 48.0f) / 12.0));
+    const bool tonal = !ratios.empty();
+    const bool vibrato = tonal && vibrato_hz > 0.0 && vibrato_depth > 0.0;
+    // The mean pitch factor over a vibrato cycle: the loop's cycle count is taken at the centre pitch.
+    double vibrato_mean = 1.0;
+    if (vibrato) {
+        double sum = 0.0;
+        for (int i = 0; i < 1024; ++i) sum += std::exp2(vibrato_depth / 12.0 * std::sin(2.0 * std::numbers::pi * i / 1024.0));
+        vibrato_mean = sum / 1024.0;
+    }
+
+    LoopShape shape;
+    if (tonal) {
+        shape = loop_shape(params, cycle, max_length, ratios, vibrato ? rate / vibrato_hz : 0.0, vibrato_mean);
+    } else if (!params.partials.empty()) {
+        // Noise alone: long enough that its repeat is not heard as a buzz.
+        shape.length = std::min(max_length, static_cast<std::size_t>(rate / 2.0)) & ~std::size_t{1};
+    }
+    const std::size_t length = shape.length;
+    if (length == 0) return out;
+
+    // The fundamental's phase (in cycles) at each sample and its step: exact whole cycles.
+    std::vector<double> phase(length), step(length);
+    double centre_cycles = shape.cycles;
+    if (vibrato) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < length; ++i) {
+            step[i] = std::exp2(vibrato_depth / 12.0 * std::sin(2.0 * std::numbers::pi * shape.vibrato_cycles * static_cast<double>(i) / static_cast<double>(length)));
+            sum += step[i];
+        }
+        double at = 0.0;
+        for (std::size_t i = 0; i < length; ++i) {
+            step[i] *= shape.cycles / sum;
+            phase[i] = at;
+            at += step[i];
+        }
+        centre_cycles = shape.cycles * static_cast<double>(length) / sum;
+    } else {
+        for (std::size_t i = 0; i < length; ++i) step[i] = static_cast<double>(shape.cycles) / static_cast<double>(length);
+    }
+
+    NoiseSource noise(params.noise_seed);
+    std::vector<double> mix(length, 0.0);
+    std::size_t tonal_index = 0;
+    for (const LoopPartial& part : params.partials) {
+        const double level = clamp_param(part.level, 0.0f, 4.0f);
+        if (part.waveform == Waveform::noise) {
+            for (double& s : mix) s += level * noise.next();
+            continue;
+        }
+        const int m = shape.partial_cycles[tonal_index++];
+        const double factor = static_cast<double>(m) / shape.cycles;
+        const double duty = clamp_param(part.duty, 0.01f, 0.99f);
+        for (std::size_t i = 0; i < length; ++i) {
+            // Without vibrato the phase is an exact fraction, so the last sample leads into the first.
+            const double ph = vibrato ? phase[i] * factor - std::floor(phase[i] * factor)
+                                      : static_cast<double>((static_cast<std::uint64_t>(m) * i) % length) / static_cast<double>(length);
+            mix[i] += level * oscillator(part.waveform, ph, step[i] * factor, duty);
+        }
+    }
+
+    const double cutoff = clamp_param(params.lowpass_hz, 0.0f, 96000.0f);
+    if (cutoff > 0.0) {
+        // The state the filter returns to after one loop: start there, and the loop is seamless.
+        const double alpha = one_pole_alpha(cutoff, rate);
+        double state = 0.0;
+        for (double s : mix) state += alpha * (s - state);
+        const double keep = std::pow(1.0 - alpha, static_cast<double>(length));
+        state = keep < 1.0 ? state / (1.0 - keep) : 0.0;
+        for (double& s : mix) {
+            state += alpha * (s - state);
+            s = state;
+        }
+    }
+    double mean = 0.0;
+    for (double s : mix) mean += s;
+    mean /= static_cast<double>(length);
+    for (double& s : mix) s -= mean;
+
+    out.samples = normalised(mix);
+    if (!out.samples.empty() && tonal) out.cycles = centre_cycles;
     return out;
 }
 
@@ -258,244 +429,6 @@ std::vector<std::uint8_t> encode_wav(const std::vector<std::int16_t>& samples, i
     put_u32(out, data_size);
     for (std::int16_t s : samples) put_i16(out, s);
     return out;
-}
-
-namespace {
-
-Envelope env(float attack, float decay, float sustain_level, float sustain, float release) {
-    return Envelope{attack, decay, sustain_level, sustain, release};
-}
-
-Voice tone(Waveform w, float from_hz, float to_hz, Envelope e, float volume, float delay_ms = 0.0f) {
-    Voice v;
-    v.waveform = w;
-    v.start_hz = from_hz;
-    v.end_hz = to_hz;
-    v.envelope = e;
-    v.volume = volume;
-    v.delay_ms = delay_ms;
-    return v;
-}
-
-Voice filtered(Voice v, float lp_from, float lp_to) {
-    v.lowpass_start_hz = lp_from;
-    v.lowpass_end_hz = lp_to;
-    return v;
-}
-
-Voice with_duty(Voice v, float duty) {
-    v.duty = duty;
-    return v;
-}
-
-Voice with_vibrato(Voice v, float hz, float semitones) {
-    v.vibrato_hz = hz;
-    v.vibrato_semitones = semitones;
-    return v;
-}
-
-// White noise: sample and hold at the output rate.
-Voice hiss(Envelope e, float volume, float lp_from, float lp_to, float delay_ms = 0.0f) {
-    return filtered(tone(Waveform::noise, 44100.0f, 44100.0f, e, volume, delay_ms), lp_from, lp_to);
-}
-
-// A struck metal bar or blade: partials at inharmonic ratios, the higher ones dying first,
-// with a short bright scrape on top.
-EffectParams clang(float fundamental, std::vector<std::pair<float, float>> partials, float ring_ms, std::uint32_t seed) {
-    EffectParams p;
-    float decay = ring_ms;
-    for (const auto& [ratio, level] : partials) {
-        p.voices.push_back(tone(Waveform::sine, fundamental * ratio, fundamental * ratio * 0.998f,
-                                env(0.5f, decay, 0.0f, 0.0f, 0.0f), level));
-        decay *= 0.7f;
-    }
-    p.voices.push_back(hiss(env(0.3f, 25.0f, 0.0f, 0.0f, 0.0f), 0.5f, 9000.0f, 3000.0f));
-    p.noise_seed = seed;
-    return p;
-}
-
-} // namespace
-
-std::vector<std::pair<std::string, EffectParams>> default_effects() {
-    using W = Waveform;
-    std::vector<std::pair<std::string, EffectParams>> fx;
-    auto add = [&fx](const char* name, EffectParams p) { fx.emplace_back(name, std::move(p)); };
-
-    {   // A soft key tick: a dull click and a quiet high ping, 20 ms.
-        EffectParams p;
-        p.voices.push_back(hiss(env(0.3f, 12.0f, 0.0f, 0.0f, 0.0f), 0.8f, 4500.0f, 2500.0f));
-        p.voices.push_back(tone(W::sine, 1800.0f, 1600.0f, env(0.3f, 15.0f, 0.0f, 0.0f, 0.0f), 0.35f));
-        p.noise_seed = 11;
-        add("sfx/type.wav", p);
-    }
-    {   // Menu cursor: one short thin square blip.
-        EffectParams p;
-        p.voices.push_back(filtered(with_duty(tone(W::square, 880.0f, 880.0f, env(1.0f, 0.0f, 1.0f, 30.0f, 25.0f), 0.6f), 0.25f), 5000.0f, 5000.0f));
-        p.voices.push_back(tone(W::sine, 1760.0f, 1760.0f, env(1.0f, 20.0f, 0.0f, 0.0f, 0.0f), 0.3f));
-        add("sfx/cursor.wav", p);
-    }
-    {   // Confirm: E5 then B5, a rising fifth, square over a soft triangle octave.
-        EffectParams p;
-        const float notes[] = {659.3f, 987.8f};
-        for (int i = 0; i < 2; ++i) {
-            const float d = 70.0f * static_cast<float>(i);
-            const float release = i == 0 ? 20.0f : 90.0f;
-            p.voices.push_back(filtered(with_duty(tone(W::square, notes[i], notes[i], env(1.0f, 10.0f, 0.8f, 50.0f, release), 0.45f, d), 0.5f), 4500.0f, 4500.0f));
-            p.voices.push_back(tone(W::triangle, notes[i] / 2, notes[i] / 2, env(1.0f, 10.0f, 0.8f, 50.0f, release), 0.5f, d));
-        }
-        add("sfx/confirm.wav", p);
-    }
-    {   // Cancel: a falling octave.
-        EffectParams p;
-        p.voices.push_back(filtered(tone(W::square, 523.3f, 261.6f, env(2.0f, 20.0f, 0.8f, 100.0f, 60.0f), 0.45f), 3000.0f, 1500.0f));
-        p.voices.push_back(tone(W::triangle, 523.3f, 261.6f, env(2.0f, 20.0f, 0.8f, 100.0f, 60.0f), 0.6f));
-        add("sfx/cancel.wav", p);
-    }
-    {   // Door opening: air swelling up as the filter opens, with a low wooden groan.
-        EffectParams p;
-        p.voices.push_back(hiss(env(90.0f, 0.0f, 1.0f, 110.0f, 200.0f), 1.0f, 300.0f, 2500.0f));
-        p.voices.push_back(with_vibrato(tone(W::triangle, 110.0f, 140.0f, env(60.0f, 0.0f, 1.0f, 120.0f, 150.0f), 0.25f), 9.0f, 0.4f));
-        p.noise_seed = 21;
-        add("sfx/open2.wav", p);
-    }
-    {   // Door closing: air rushing down, ending in a thud.
-        EffectParams p;
-        p.voices.push_back(hiss(env(30.0f, 0.0f, 1.0f, 120.0f, 60.0f), 0.9f, 2500.0f, 350.0f));
-        p.voices.push_back(tone(W::sine, 90.0f, 45.0f, env(1.0f, 140.0f, 0.0f, 0.0f, 0.0f), 1.0f, 190.0f));
-        p.voices.push_back(hiss(env(0.5f, 40.0f, 0.0f, 0.0f, 0.0f), 0.6f, 1200.0f, 400.0f, 190.0f));
-        p.noise_seed = 22;
-        add("sfx/close1.wav", p);
-    }
-    {   // Hit: a short noise smack on a falling low thump.
-        EffectParams p;
-        p.voices.push_back(hiss(env(0.5f, 90.0f, 0.0f, 0.0f, 0.0f), 0.9f, 3500.0f, 600.0f));
-        p.voices.push_back(tone(W::sine, 160.0f, 50.0f, env(0.5f, 130.0f, 0.0f, 0.0f, 0.0f), 1.0f));
-        p.noise_seed = 31;
-        add("sfx/blow1.wav", p);
-    }
-    {   // Death blow: heavier and longer, a growl under it and a short room echo.
-        EffectParams p;
-        p.voices.push_back(hiss(env(0.5f, 240.0f, 0.0f, 0.0f, 0.0f), 0.9f, 2800.0f, 300.0f));
-        p.voices.push_back(tone(W::sine, 130.0f, 35.0f, env(0.5f, 300.0f, 0.0f, 0.0f, 0.0f), 1.0f));
-        p.voices.push_back(filtered(tone(W::square, 70.0f, 40.0f, env(1.0f, 200.0f, 0.0f, 0.0f, 0.0f), 0.35f), 500.0f, 200.0f));
-        p.echo_delay_ms = 55.0f;
-        p.echo_feedback = 0.25f;
-        p.echo_mix = 0.3f;
-        p.noise_seed = 36;
-        add("sfx/blow6.wav", p);
-    }
-    {   // Sword swing: a swish, the filter opening fast then the air dying away.
-        EffectParams p;
-        p.voices.push_back(hiss(env(55.0f, 0.0f, 1.0f, 0.0f, 95.0f), 1.0f, 700.0f, 5500.0f));
-        p.noise_seed = 41;
-        add("sfx/swing.wav", p);
-    }
-    {   // Shuriken throw: a quick rising whistle with a little air.
-        EffectParams p;
-        p.voices.push_back(tone(W::sine, 1400.0f, 2600.0f, env(15.0f, 0.0f, 1.0f, 60.0f, 80.0f), 0.8f));
-        p.voices.push_back(hiss(env(10.0f, 0.0f, 1.0f, 40.0f, 60.0f), 0.3f, 2500.0f, 5000.0f));
-        p.noise_seed = 42;
-        add("sfx/throw.wav", p);
-    }
-    {   // Pick-up: a bright C major arpeggio up to the octave, with a small echo.
-        EffectParams p;
-        const float notes[] = {1046.5f, 1318.5f, 1568.0f, 2093.0f};
-        for (int i = 0; i < 4; ++i) {
-            const float d = 50.0f * static_cast<float>(i);
-            p.voices.push_back(filtered(with_duty(tone(W::square, notes[i], notes[i], env(1.0f, 0.0f, 1.0f, 35.0f, 80.0f), 0.35f, d), 0.25f), 7000.0f, 7000.0f));
-            p.voices.push_back(tone(W::triangle, notes[i] / 2, notes[i] / 2, env(1.0f, 0.0f, 1.0f, 35.0f, 80.0f), 0.4f, d));
-        }
-        p.echo_delay_ms = 65.0f;
-        p.echo_feedback = 0.3f;
-        p.echo_mix = 0.22f;
-        add("sfx/item.wav", p);
-    }
-    {   // Intro tap: a tiny bright click.
-        EffectParams p;
-        p.voices.push_back(tone(W::sine, 2500.0f, 2200.0f, env(0.2f, 7.0f, 0.0f, 0.0f, 0.0f), 0.8f));
-        p.voices.push_back(hiss(env(0.2f, 4.0f, 0.0f, 0.0f, 0.0f), 0.5f, 8000.0f, 8000.0f));
-        p.noise_seed = 51;
-        add("sfx/tap.wav", p);
-    }
-    {   // Chicken: a two-part squawk, a nasal pulse wave with a fast wobble and some rasp.
-        EffectParams p;
-        p.voices.push_back(filtered(with_vibrato(with_duty(tone(W::square, 650.0f, 980.0f, env(5.0f, 20.0f, 0.8f, 55.0f, 20.0f), 0.6f), 0.3f), 35.0f, 1.5f), 3500.0f, 3500.0f));
-        p.voices.push_back(filtered(with_vibrato(with_duty(tone(W::square, 950.0f, 560.0f, env(5.0f, 30.0f, 0.7f, 90.0f, 50.0f), 0.6f, 110.0f), 0.3f), 40.0f, 2.0f), 3500.0f, 2500.0f));
-        p.voices.push_back(tone(W::noise, 2500.0f, 1500.0f, env(5.0f, 60.0f, 0.3f, 120.0f, 60.0f), 0.2f));
-        p.noise_seed = 61;
-        add("sfx/chicken.wav", p);
-    }
-    {   // Game over: G4, F#4, F4 and a long drooping E4 with vibrato.
-        EffectParams p;
-        const float notes[] = {392.0f, 370.0f, 349.2f};
-        for (int i = 0; i < 3; ++i) {
-            const float d = 380.0f * static_cast<float>(i);
-            const Envelope e = env(15.0f, 60.0f, 0.7f, 230.0f, 60.0f);
-            p.voices.push_back(tone(W::triangle, notes[i], notes[i], e, 0.7f, d));
-            p.voices.push_back(filtered(tone(W::square, notes[i], notes[i], e, 0.25f, d), 1500.0f, 1200.0f));
-        }
-        const Envelope last = env(15.0f, 100.0f, 0.7f, 500.0f, 350.0f);
-        p.voices.push_back(with_vibrato(tone(W::triangle, 329.6f, 311.1f, last, 0.7f, 1140.0f), 5.0f, 0.3f));
-        p.voices.push_back(filtered(with_vibrato(tone(W::square, 329.6f, 311.1f, last, 0.25f, 1140.0f), 5.0f, 0.3f), 1400.0f, 700.0f));
-        add("sfx/go_die.wav", p);
-    }
-    {   // Rope: a soft swell of filtered wind.
-        EffectParams p;
-        p.voices.push_back(hiss(env(500.0f, 0.0f, 1.0f, 300.0f, 700.0f), 1.0f, 400.0f, 900.0f));
-        p.voices.push_back(hiss(env(700.0f, 0.0f, 1.0f, 200.0f, 500.0f), 0.3f, 1500.0f, 700.0f));
-        p.noise_seed = 71;
-        add("sfx/wind4.wav", p);
-    }
-    {   // Gate: a low rough rumble of grinding stone and chain.
-        EffectParams p;
-        p.voices.push_back(filtered(tone(W::noise, 600.0f, 300.0f, env(40.0f, 0.0f, 1.0f, 250.0f, 200.0f), 1.0f), 300.0f, 220.0f));
-        p.voices.push_back(filtered(with_vibrato(tone(W::square, 55.0f, 45.0f, env(40.0f, 0.0f, 1.0f, 250.0f, 200.0f), 0.5f), 14.0f, 0.5f), 220.0f, 180.0f));
-        p.noise_seed = 81;
-        add("sfx/gate.wav", p);
-    }
-    {   // Switch: a lever's two-stage click.
-        EffectParams p;
-        for (float d : {0.0f, 35.0f}) {
-            p.voices.push_back(hiss(env(0.2f, 5.0f, 0.0f, 0.0f, 0.0f), 0.7f, 6000.0f, 6000.0f, d));
-            p.voices.push_back(tone(W::sine, 1200.0f, 1000.0f, env(0.2f, 14.0f, 0.0f, 0.0f, 0.0f), 0.5f, d));
-        }
-        p.voices.push_back(filtered(tone(W::square, 400.0f, 300.0f, env(0.3f, 10.0f, 0.0f, 0.0f, 0.0f), 0.4f, 35.0f), 1500.0f, 1500.0f));
-        p.noise_seed = 91;
-        add("sfx/switch2.wav", p);
-    }
-    {   // Finale switch: heavier and lower, the mechanism landing with a thunk.
-        EffectParams p;
-        for (float d : {0.0f, 50.0f}) {
-            p.voices.push_back(hiss(env(0.2f, 7.0f, 0.0f, 0.0f, 0.0f), 0.7f, 4000.0f, 3000.0f, d));
-            p.voices.push_back(tone(W::sine, 700.0f, 600.0f, env(0.2f, 20.0f, 0.0f, 0.0f, 0.0f), 0.5f, d));
-        }
-        p.voices.push_back(filtered(tone(W::square, 180.0f, 110.0f, env(0.3f, 40.0f, 0.0f, 0.0f, 0.0f), 0.6f, 50.0f), 900.0f, 600.0f));
-        p.noise_seed = 92;
-        add("sfx/switch2_s.wav", p);
-    }
-    {   // Vase break: a gritty crunch, shards scattering after it, a short low knock.
-        EffectParams p;
-        p.voices.push_back(tone(W::noise, 3000.0f, 1200.0f, env(0.5f, 200.0f, 0.0f, 0.0f, 0.0f), 0.8f));
-        p.voices.push_back(hiss(env(0.5f, 120.0f, 0.0f, 0.0f, 0.0f), 0.6f, 8000.0f, 2000.0f));
-        for (float d : {45.0f, 95.0f, 160.0f, 230.0f})
-            p.voices.push_back(hiss(env(0.3f, 25.0f, 0.0f, 0.0f, 0.0f), 0.4f, 9000.0f, 5000.0f, d));
-        p.voices.push_back(tone(W::sine, 220.0f, 80.0f, env(0.5f, 80.0f, 0.0f, 0.0f, 0.0f), 0.8f));
-        p.noise_seed = 101;
-        add("sfx/break.wav", p);
-    }
-    {   // Escape: a quick rising sweep over three octaves with a shimmer and an echo.
-        EffectParams p;
-        p.voices.push_back(filtered(with_vibrato(tone(W::square, 200.0f, 1600.0f, env(5.0f, 0.0f, 1.0f, 180.0f, 90.0f), 0.45f), 12.0f, 0.5f), 4000.0f, 6000.0f));
-        p.voices.push_back(with_vibrato(tone(W::triangle, 400.0f, 3200.0f, env(5.0f, 0.0f, 1.0f, 180.0f, 90.0f), 0.4f), 12.0f, 0.5f));
-        p.echo_delay_ms = 60.0f;
-        p.echo_feedback = 0.3f;
-        p.echo_mix = 0.25f;
-        add("sfx/escape.wav", p);
-    }
-    // Sword clashes: a free bar's mode ratios, and a plate-like set with a beating pair.
-    add("sfx/sword1.wav", clang(1180.0f, {{1.0f, 1.0f}, {2.756f, 0.6f}, {5.404f, 0.4f}, {8.933f, 0.25f}}, 450.0f, 111));
-    add("sfx/sword3.wav", clang(860.0f, {{1.0f, 1.0f}, {1.007f, 0.7f}, {1.594f, 0.6f}, {2.136f, 0.45f}, {2.653f, 0.35f}, {3.501f, 0.2f}}, 520.0f, 113));
-    return fx;
 }
 
 } // namespace qir_tuln::content
