@@ -7,6 +7,7 @@
 #include "tools/content/source_error.h"
 
 #include "engine/archive.h"
+#include "engine/room_writer.h"
 #include "engine/database.h"
 #include "engine/text/strings.h"
 #include "tests/support/temp_folder.h"
@@ -117,6 +118,17 @@ TEST(ContentBuilder, RecordsThatDoNotFitTheirImagesAreFaults)
         {"transparent without the colour key", "sprites/a.json",
          "[{\"id\": 1, \"name\": \"a\",\n \"image\": \"gfx/clear.png\", \"cell\": [8, 8], \"frames\": [0, 0]}]", 2,
          "draw opaque unless \"colour_key\" is true"},
+        {"room legend", "rooms/r.json", "{\"size\": [32, 32], \"collision\": [{\"layer\": 0, \"cell\": [16, 16],\n \"grid\": [\"##\",\n \"#x\"]}]}",
+         3, "row 2, column 2: 'x' is not in the legend"},
+        {"room grid on a picture", "rooms/r.json",
+         "{\"size\": [32, 32], \"backgrounds\": [{\"id\": 5, \"layers\": [\n {\"legend\": {\"#\": 1}, \"grid\": [\"#\"]}]}]}", 2,
+         "background 5 is no tileset"},
+        {"room extra undeclared", "rooms/r.json", "{\"size\": [32, 32], \"objects\": [\n{\"type\": 4, \"x\": 0, \"y\": 0,\n \"extra\": [1]}]}",
+         3, "takes no extra bytes unless"},
+        {"room file name", "rooms/r.json", "{\"size\": [32, 32],\n \"file\": \"../escape.trm\"}", 2,
+         "relative path ending in .trm"},
+        {"location without its room", "locations.json", "[{\"name\": \"a\",\n \"room\": \"rooms/none.trm\", \"x\": 0, \"y\": 0}]",
+         2, "\"rooms/none.trm\" is no room the content makes"},
         {"tiles", "backgrounds/b.json", "[{\"id\": 1, \"name\": \"b\", \"image\": \"gfx/a.png\",\n \"tile\": [16, 6]}]", 2,
          "no whole number of tiles"},
     };
@@ -178,6 +190,19 @@ TEST(ContentBuilder, BuiltFolderReadsBackThroughTheEngine)
        "parallax_tiling": true, "scroll": [3, 0.25, -0.125], "images": ["gfx/hero.png"], "image_speed": 0.05}
     ])";
     put_text("content/backgrounds/all.json", backgrounds);
+    put_text("content/rooms/a.json", R"({
+      "size": [64, 48],
+      "declare": [[7, 0], [9, 4]],
+      "backgrounds": [{"id": 3, "x": 0, "y": 0, "layers": [
+        {"depth": 1000, "origin": [0, 16], "legend": {"#": 2, "o": 1}, "grid": ["#o", " #"]},
+        {"tiles": [[48, 0, 3]]}]}],
+      "collision": [{"layer": 0, "cell": [16, 16], "grid": ["####", "#  #", "#  #"]},
+                    {"layer": 4, "shapes": [{"kind": 1, "x": 8, "y": 8, "w": -4, "h": 4}]}],
+      "objects": [{"type": 3, "x": 24, "y": 24},
+                  {"type": 7, "x": 1, "y": 2, "custom": -5, "extra": ["Hi", 255]},
+                  {"type": 9, "x": 0, "y": 0, "extra": [1, 2]}]
+    })");
+    put_text("content/rooms/start.json", R"({"file": "startup.trm", "size": [640, 360]})");
     put_text("content/locations.json", R"([{"name": "start", "room": "rooms/a.trm", "x": 16, "y": 32},
                                             {"name": "warp", "x": -8, "y": 0}])");
     put_text("content/text/words_de.ini", "; comment\nGREETING=Grüße, 5 €\n");
@@ -224,6 +249,19 @@ TEST(ContentBuilder, BuiltFolderReadsBackThroughTheEngine)
         ASSERT_EQ(read_resource("words_de.ini", bytes), ResourceRead::ok);
         read_translation_text(std::string(bytes.begin(), bytes.end()), table);
         EXPECT_EQ(table["GREETING"], "Gr\xFC\xDF" "e, 5 \xA4");
+
+        // The room as the engine's own writer makes it from the same records, in source order.
+        RoomWriter room;
+        room.size(64, 48).declare(7, 0).declare(9, 4);
+        room.background(3, 0, 0, {RoomLayer{true, 1000, {{0, 16, 2}, {16, 16, 1}, {16, 32, 2}}},
+                                  RoomLayer{false, 0, {{48, 0, 3}}}});
+        // Row runs, then equal runs stacked: the top wall, the two side columns.
+        room.grid(0, 16, 16, {{0, 0, 0, 4, 1}, {0, 0, 1, 1, 2}, {0, 3, 1, 1, 2}});
+        room.shapes(4, {{1, 8, 8, -4, 4}});
+        room.object(3, 24, 24, 0).object(7, 1, 2, -5, {'H', 'i', 0, 255}).object(9, 0, 0, 0, {1, 2});
+        ASSERT_EQ(read_resource("rooms/a.trm", bytes), ResourceRead::ok);
+        EXPECT_EQ(bytes, room.bytes());
+        ASSERT_EQ(read_resource("startup.trm", bytes), ResourceRead::ok);
 
         ASSERT_EQ(read_resource("sfx/blip.wav", bytes), ResourceRead::ok);
         ASSERT_GT(bytes.size(), 44u);

@@ -6,6 +6,7 @@
 #include "tools/content/json_source.h"
 #include "tools/content/module_writer.h"
 #include "tools/content/records_source.h"
+#include "tools/content/room_source.h"
 #include "tools/content/sfx_source.h"
 #include "tools/content/song.h"
 #include "tools/content/source_error.h"
@@ -101,6 +102,7 @@ public:
         images();
         sprites();
         backgrounds();
+        rooms();
         locations();
         return std::move(outputs_);
     }
@@ -290,18 +292,39 @@ private:
         const auto check = [this](const JsonSource& source, const std::string& at, const BackgroundRecord& r) {
             check_background(source, at, r);
         };
-        if (read_records("backgrounds", read_background_records, check, all))
+        const bool any = read_records("backgrounds", read_background_records, check, all);
+        for (const BackgroundRecord& r : all)
+            if (r.tile_width != 0) tile_sizes_[r.id] = {r.tile_width, r.tile_height};
+        if (any)
             write_database(root_ / "backgrounds", "backgrounds.tdb",
                            [&](auto& out, std::string* error) { return build_background_database(all, out, error); });
     }
 
-    // Locations are indexed by their place in the file, so they live in one file.
+    void rooms()
+    {
+        const fs::path dir = root_ / "rooms";
+        for (const fs::path& file : files_in(dir, ".json", true)) {
+            std::string name = "rooms/" + relative_name(file, dir);
+            name.replace(name.size() - 5, 5, ".trm");
+            RoomSource room = read_room(JsonSource::load(file.string()), tile_sizes_, name);
+            rooms_.insert(room.file);
+            add(file, room.file, std::move(room.bytes), Destination::data_archive);
+        }
+    }
+
+    // Locations are indexed by their place in the file, so they live in one file. A location
+    // whose room does not load would send change_room round its transitions for ever.
     void locations()
     {
         const fs::path file = root_ / "locations.json";
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) return;
-        const auto records = read_location_records(JsonSource::load(file.string()));
+        const JsonSource source = JsonSource::load(file.string());
+        const auto records = read_location_records(source);
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (!records[i].room_path.empty() && !rooms_.count(records[i].room_path))
+                source.fail("/" + std::to_string(i) + "/room",
+                            "\"" + records[i].room_path + "\" is no room the content makes (from rooms/)");
         write_database(file, "locations.tdb",
                        [&](auto& out, std::string* error) { return build_location_database(records, out, error); });
     }
@@ -319,6 +342,8 @@ private:
     std::vector<BuiltFile> outputs_;
     std::map<std::string, std::string> made_by_;
     std::map<std::string, ImageSize> image_sizes_;
+    std::map<std::int32_t, std::pair<int, int>> tile_sizes_; // tilesets' tile sizes by id
+    std::set<std::string> rooms_;
 };
 
 const char* archive_name(Destination d)
