@@ -199,7 +199,7 @@ std::vector<std::uint8_t> write_it(const Song& song, const std::string& file) {
     put_u16(out, 0x01 | 0x04 | 0x08); // stereo, instruments, linear slides
     put_u16(out, 0);
     put_u8(out, 128); // global volume
-    put_u8(out, 48);  // mixing volume
+    put_u8(out, static_cast<std::uint8_t>(mixing_volume(layout.channels)));
     put_u8(out, static_cast<std::uint8_t>(song.speed));
     put_u8(out, static_cast<std::uint8_t>(song.tempo));
     put_u8(out, 128); // stereo separation

@@ -32,8 +32,6 @@ void put_u16_be(std::vector<std::uint8_t>& out, std::uint16_t v) {
     put_u8(out, static_cast<std::uint8_t>(v & 0xff));
 }
 
-int bcd(int v) { return (v / 10) * 16 + v % 10; }
-
 void put_cell(std::vector<std::uint8_t>& out, const Cell& c) {
     const int period = c.note >= 0 ? mod_period(c.note) : 0;
     int effect = 0, param = c.param;

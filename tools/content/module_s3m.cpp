@@ -28,8 +28,6 @@ PatternRules s3m_pattern_rules() {
     return r;
 }
 
-int bcd(int v) { return (v / 10) * 16 + v % 10; }
-
 void align(std::vector<std::uint8_t>& out) {
     while (out.size() % 16 != 0) out.push_back(0);
 }
@@ -101,7 +99,7 @@ std::vector<std::uint8_t> write_s3m(const Song& song, const std::string& file) {
     put_u8(out, 64); // global volume
     put_u8(out, static_cast<std::uint8_t>(song.speed));
     put_u8(out, static_cast<std::uint8_t>(song.tempo));
-    put_u8(out, 0x80 | 48); // stereo, master volume
+    put_u8(out, static_cast<std::uint8_t>(0x80 | mixing_volume(layout.channels))); // stereo
     put_u8(out, 16);        // click removal
     put_u8(out, 252);       // the panning table follows
     out.insert(out.end(), 8, 0);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace qir_tuln::content {
 
@@ -25,12 +24,6 @@ std::string module_output_name(const Song& song, const std::string& stem) {
 namespace module {
 
 namespace {
-
-std::string hex2(int v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02X", v & 0xff);
-    return buf;
-}
 
 std::string where(int row, std::size_t channel) {
     return "cell " + std::to_string(channel + 1) + " of row " + std::to_string(row) + ": ";
@@ -103,7 +96,7 @@ private:
         if (c.note == note_off) {
             if (c.effect != 0)
                 fail(line, where(row, channel) + "in " + format_ + " a note-off is a volume cut, which takes the effect column; move " +
-                               std::string(1, c.effect) + hex2(c.param) + " to another cell");
+                               effect_text(c) + " to another cell");
             c.note = note_none;
             c.volume = 0;
         }
@@ -115,7 +108,7 @@ private:
                 return;
             }
             fail(line, where(row, channel) + format_ + " has one effect column, so volume " + std::to_string(c.volume) + " and " +
-                           std::string(1, c.effect) + hex2(c.param) + " cannot share a cell");
+                           effect_text(c) + " cannot share a cell");
         }
         c.effect = 'V';
         c.param = static_cast<std::uint8_t>(c.volume);
@@ -171,7 +164,7 @@ private:
                 const Pattern& target_pattern = pattern_at(dest);
                 const auto effect_cell = static_cast<std::size_t>(brk >= 0 ? brk : jump);
                 if (dest_row >= static_cast<int>(target_pattern.rows.size()))
-                    fail(line, where(song_row, effect_cell) + "C" + hex2(dest_row) + " breaks to row " + std::to_string(dest_row) +
+                    fail(line, where(song_row, effect_cell) + effect_text(Cell{note_none, 0, -1, 'C', static_cast<std::uint8_t>(dest_row)}) + " breaks to row " + std::to_string(dest_row) +
                                    ", but pattern '" + target_pattern.name + "' that " + (jump >= 0 ? "the jump goes to" : "follows") +
                                    " has only " + std::to_string(target_pattern.rows.size()) + " rows");
                 const int target = start_[dest] + dest_row / rules_.max_rows;
@@ -182,8 +175,17 @@ private:
                 if (jump >= 0) row[static_cast<std::size_t>(jump)].effect = 0, row[static_cast<std::size_t>(jump)].param = 0;
                 if (brk >= 0) row[static_cast<std::size_t>(brk)].effect = 0, row[static_cast<std::size_t>(brk)].param = 0;
                 const bool need_jump = target != natural;
-                if (need_jump) place(row, 'B', target, jump, line, song_row, "a jump");
-                if (target_row != 0 || !need_jump) place(row, 'C', target_row, brk, line, song_row, "a break");
+                const bool need_break = target_row != 0 || !need_jump;
+                // The effect that had a cell of its own goes back there first.
+                auto put_jump = [&] { if (need_jump) place(row, 'B', target, jump, line, song_row, "a jump"); };
+                auto put_break = [&] { if (need_break) place(row, 'C', target_row, brk, line, song_row, "a break"); };
+                if (jump < 0) {
+                    put_break();
+                    put_jump();
+                } else {
+                    put_jump();
+                    put_break();
+                }
             } else if (r == rows - 1 && k == count - 1) {
                 // The pattern's end: carry on where the song does.
                 const std::size_t dest = position + 1 < n ? position + 1 : static_cast<std::size_t>(song_.restart);
@@ -407,6 +409,13 @@ VolumeEnvelope volume_envelope(const Instrument& ins, int tempo, int release_seg
         add(held + static_cast<int>(std::lround(static_cast<double>(release) * s / segments)), segments > 1 ? sustain * fall * fall : sustain * fall);
     }
     return env;
+}
+
+int bcd(int value) { return (value / 10) * 16 + value % 10; }
+
+int mixing_volume(int channels) {
+    const double scale = channels > 8 ? std::sqrt(8.0 / channels) : 1.0;
+    return std::max(16, static_cast<int>(std::lround(48.0 * scale)));
 }
 
 int mod_period(int note) {

@@ -90,6 +90,13 @@ struct VolumeEnvelope {
 VolumeEnvelope volume_envelope(const Instrument& ins, int tempo, int release_segments);
 int ticks_for_ms(double ms, int tempo);
 
+// A row number as two decimal digits in one byte (0 to 99), as xm, mod and s3m write breaks.
+int bcd(int value);
+
+// The mixing volume for it and s3m headers: the trackers' usual 48 up to 8 channels, then
+// falling with the square root of the count, so a full song keeps its headroom.
+int mixing_volume(int channels);
+
 // The Amiga period that plays a note of the mod range (C-3 to B-5), and the rate it plays at.
 int mod_period(int note);
 double mod_rate(int note);

@@ -24,11 +24,10 @@ PatternRules xm_pattern_rules() {
     r.max_orders = 256;
     r.max_channels = 32;
     r.max_break_row = 99; // the break row is written as two decimal digits
-    r.restart_field = true;
+    // The header's restart position is written too, but the game's player starts a looping
+    // song over from the top at its end: the jump back goes into the last pattern.
     return r;
 }
-
-int bcd(int v) { return (v / 10) * 16 + v % 10; }
 
 struct XmCell {
     std::uint8_t note = 0, instrument = 0, volume = 0, effect = 0, param = 0;

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <optional>
 
 namespace qir_tuln::content {
 
@@ -36,19 +35,11 @@ const FormatRules& rules_for(ModuleFormat format) {
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
-std::string hex2(int v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02X", v & 0xff);
-    return buf;
-}
-
 std::string digits2(int v) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02d", v);
     return buf;
 }
-
-std::string effect_text(const Cell& c) { return std::string(1, c.effect) + hex2(c.param); }
 
 std::string trim_number(double v) {
     char buf[32];
@@ -544,6 +535,13 @@ private:
 } // namespace
 
 const char* format_extension(ModuleFormat format) { return rules_for(format).name; }
+
+std::string effect_text(const Cell& cell) {
+    if (cell.effect == 0) return "...";
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%c%02X", cell.effect, cell.param);
+    return buf;
+}
 
 std::string note_name(int note) {
     if (note == note_none) return "---";

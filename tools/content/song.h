@@ -37,6 +37,9 @@ struct Cell {
     bool empty() const { return note == note_none && instrument == 0 && volume < 0 && effect == 0; }
 };
 
+// The cell's effect as the source writes it: "A06", or "..." for none.
+std::string effect_text(const Cell& cell);
+
 struct Pattern {
     std::string name;
     int line = 0;
