@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 
 namespace qir_tuln::content {
 namespace {
@@ -181,6 +186,57 @@ TEST(SongNotes, NamesAndPitches) {
     EXPECT_EQ(note_name(note_off), "===");
     EXPECT_DOUBLE_EQ(note_hz(note_a4), 440.0);
     EXPECT_NEAR(note_hz(note_c4), 261.6256, 1e-4);
+}
+
+// Seconds from the start until the song first comes back to a row it has played: its length
+// before it loops. Speed and tempo changes, breaks and jumps are followed as a player does.
+double seconds_before_loop(const Song& s) {
+    int speed = s.speed, tempo = s.tempo;
+    std::size_t position = 0;
+    int row = 0;
+    double seconds = 0.0;
+    std::set<std::pair<std::size_t, int>> played;
+    while (position < s.order.size() && played.insert({position, row}).second) {
+        const Pattern& p = s.patterns.at(static_cast<std::size_t>(s.order[position]));
+        int jump = -1, brk = -1;
+        for (const Cell& c : p.rows.at(static_cast<std::size_t>(row))) {
+            if (c.effect == 'A') speed = c.param;
+            if (c.effect == 'T') tempo = c.param;
+            if (c.effect == 'B') jump = c.param;
+            if (c.effect == 'C') brk = c.param;
+        }
+        seconds += speed * 2.5 / tempo;
+        if (jump >= 0 || brk >= 0) {
+            position = jump >= 0 ? static_cast<std::size_t>(jump) : position + 1;
+            row = brk >= 0 ? brk : 0;
+        } else if (++row == static_cast<int>(p.rows.size())) {
+            ++position;
+            row = 0;
+        }
+    }
+    return seconds;
+}
+
+TEST(SongLength, EveryTrackPlaysHalfAMinuteBeforeItLoops) {
+    // The walk itself, on songs of known length: 64 rows at speed 6 and 125 bpm last 7.68 s;
+    // a break after row 31 of the first pass halves it, then the restart ends the walk.
+    const std::string plain = "format it\nchannels 1\npattern p 64\nend\norder p\n";
+    EXPECT_NEAR(seconds_before_loop(parse_song(plain, "t")), 7.68, 1e-9);
+    const std::string broken = "format it\nchannels 1\nspeed 3\npattern p 64\n 31 --- .. .. C00\nend\norder p p\n";
+    EXPECT_NEAR(seconds_before_loop(parse_song(broken, "t")), 2 * 32 * 3 * 0.02, 1e-9);
+
+    int songs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QM_CONTENT_DIR) + "/music")) {
+        if (entry.path().extension() != ".song") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const Song s = parse_song(text.str(), entry.path().string());
+        EXPECT_GE(seconds_before_loop(s), 30.0);
+        ++songs;
+    }
+    EXPECT_EQ(songs, 12);
 }
 
 } // namespace
