@@ -40,6 +40,7 @@ Rgba pixel(const SDL_Surface* rgba, int x, int y)
 
 constexpr Rgba ink{255, 255, 255, 255};
 constexpr Rgba outline{0, 0, 0, 255};
+constexpr Rgba spacer_key{255, 0, 255, 255}; // counts as width, never shows
 constexpr int cell_w = 6;
 constexpr int cell_h = 12;
 
@@ -151,11 +152,23 @@ TEST_F(BuiltinFont, LatinNineLettersHaveInk)
 
 TEST_F(BuiltinFont, ControlCellsAndSpacesAreFullyTransparent)
 {
+    // Tab and CR are drawn as glyphs: each holds one colour-key pixel so it advances 1 and shows nothing.
     for (int k = 0; k < 256; ++k) {
         const bool blank = k <= 32 || (k >= 127 && k <= 160);
         if (!blank) continue;
-        for (int y = 0; y < cell_h; ++y)
-            for (int x = 0; x < cell_w; ++x) ASSERT_EQ(at(k, x, y).a, 0) << "byte " << k << " at " << x << ',' << y;
+        const bool spacer = k == 9 || k == 13;
+        int keyed = 0;
+        for (int y = 0; y < cell_h; ++y) {
+            for (int x = 0; x < cell_w; ++x) {
+                const Rgba p = at(k, x, y);
+                if (spacer && p == spacer_key) {
+                    ++keyed;
+                    continue;
+                }
+                ASSERT_EQ(p.a, 0) << "byte " << k << " at " << x << ',' << y;
+            }
+        }
+        EXPECT_EQ(keyed, spacer ? 1 : 0) << "byte " << k;
     }
 }
 
@@ -166,7 +179,7 @@ TEST_F(BuiltinFont, InkIsWhiteOutlineBlackAndBothStayInTheCell)
         for (int y = 0; y < cell_h; ++y) {
             for (int x = 0; x < cell_w; ++x) {
                 const Rgba p = at(k, x, y);
-                if (p.a == 0) continue;
+                if (p.a == 0 || ((k == 9 || k == 13) && p == spacer_key)) continue;
                 ASSERT_TRUE(p == ink || p == outline)
                     << x << ',' << y << " is " << int(p.r) << ' ' << int(p.g) << ' ' << int(p.b) << ' ' << int(p.a);
 
