@@ -128,8 +128,9 @@ void paint_bridge(Canvas& c, int ox, int oy, bool horizontal)
 void paint_path_pieces(Canvas& c)
 {
     paint_level_node(c, 0, 0);
-    for (const auto& [id, line] : path_lines()) {
-        const TileOrigin o = tile_origin(id);
+    for (const auto& piece : path_lines()) {
+        const TileOrigin o = tile_origin(piece.first);
+        const auto& line = piece.second;
         paint_road(c, o.x, o.y, [&](double x, double y) { return distance_to_line(x, y, line); });
     }
     for (const Junction& j : junctions) {

@@ -30,7 +30,6 @@ const Ramp cloth_red{{'o', 'R', 'r', 'k'}};
 const Ramp cloth_green{{'l', 'F', 'f', 'e'}};
 const Ramp cloth_purple{{'P', 'p', 'c', 'k'}};
 const Ramp cloth_dark{{'g', 'q', 'K', 'k'}};
-const Ramp cloth_tan{{'Y', 'n', 'B', 'b'}};
 const Ramp leather{{'n', 'B', 'b', 't'}};
 const Ramp gold{{'Y', 'H', 'h', 'b'}};
 const Ramp steel{{'W', 'V', 'v', 'q'}};
