@@ -50,6 +50,10 @@ struct Screen : ::testing::Test {
     {
         draw_list.clear();
         capture_way_override = CaptureWay::automatic;
+        // Later tests in the same run read pixels back from a 640 x 360 window at zoom 1.
+        set_window_size(640, 360, texture_upscale);
+        zoom = 0.0f;
+        set_viewport(640, 360, 1);
     }
     // One frame as the loop draws it, then the output pass when zoomed.
     static void frame()
