@@ -5,6 +5,7 @@
 #include "engine/archive.h"
 #include "engine/database.h"
 #include "tests/support/temp_folder.h"
+#include "tools/content/builder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -69,6 +70,31 @@ protected:
             return nullptr;
         }
         return &background_database[static_cast<std::size_t>(id)];
+    }
+
+    // The box of a strip record (frame lists carry theirs per frame).
+    static HitBox strip_box(const SpriteRecord& r)
+    {
+        return HitBox{r.hit_box_left, r.hit_box_top, r.hit_box_right, r.hit_box_bottom};
+    }
+
+    // The size of an image of the game folder, from its PNG header; false when it is missing or
+    // no PNG.
+    static bool image_size(const std::string& name, int& width, int& height)
+    {
+        std::vector<std::uint8_t> png;
+        return read_resource(name, png) == ResourceRead::ok && content::png_size(png, width, height);
+    }
+
+    // Whole cells across and down a record's image from its origin, as the sprite code counts
+    // them; false when the image is missing.
+    static bool record_cells(const SpriteRecord& r, int& columns, int& rows)
+    {
+        int width = 0, height = 0;
+        if (!image_size(r.texture_file, width, height)) return false;
+        columns = (width - r.origin_x) / r.cell_width;
+        rows = (height - r.origin_y) / r.cell_height;
+        return true;
     }
 
     // An image as the game folder ships it, decoded to RGBA32; null when it is missing or does

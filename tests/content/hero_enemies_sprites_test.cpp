@@ -16,23 +16,14 @@ constexpr std::int32_t hero_walk = 6;
 
 class HeroEnemySprites : public qir_tuln::testing::GameFolderTest {
 protected:
-    static HitBox strip_box(const SpriteRecord& r)
-    {
-        return HitBox{r.hit_box_left, r.hit_box_top, r.hit_box_right, r.hit_box_bottom};
-    }
-
-    // Cells across and down the record's image, as the sprite code counts them; false when the
-    // image is missing or does not decode.
+    // Cells across and down the record's image; its size must be whole cells.
     static bool image_cells(const SpriteRecord& r, int& columns, int& rows)
     {
-        const qir_tuln::testing::SurfacePtr image = game_image(r.texture_file);
-        if (!image) return false;
-        const int width = image->w, height = image->h;
+        int width = 0, height = 0;
+        if (!image_size(r.texture_file, width, height)) return false;
         EXPECT_EQ(width % r.cell_width, 0) << r.texture_file << " is no whole number of cells across";
         EXPECT_EQ(height % r.cell_height, 0) << r.texture_file << " is no whole number of cells down";
-        columns = (width - r.origin_x) / r.cell_width;
-        rows = (height - r.origin_y) / r.cell_height;
-        return true;
+        return record_cells(r, columns, rows);
     }
 };
 

@@ -25,15 +25,8 @@ protected:
     // The box a frame gives the sprite: the strip's one box, or the frame's first.
     static HitBox box_of(const SpriteRecord& r, std::size_t frame)
     {
-        if (r.frames.empty()) return HitBox{r.hit_box_left, r.hit_box_top, r.hit_box_right, r.hit_box_bottom};
+        if (r.frames.empty()) return strip_box(r);
         return r.frames.at(frame).hit_boxes.empty() ? HitBox{} : r.frames.at(frame).hit_boxes[0];
-    }
-
-    // The size of an image of the game folder; false when it is missing or no PNG.
-    static bool image_size(const std::string& file, int& width, int& height)
-    {
-        std::vector<std::uint8_t> png;
-        return read_resource(file, png) == ResourceRead::ok && png_size(png, width, height);
     }
 };
 
@@ -74,10 +67,8 @@ TEST_F(PropsUiArt, EveryCellLiesInsideItsImage)
         SCOPED_TRACE("sprite " + std::to_string(id));
         const SpriteRecord* r = sprite_record(id);
         if (!r) continue;
-        int width = 0, height = 0;
-        ASSERT_TRUE(image_size(r->texture_file, width, height)) << r->texture_file << " is not in the game folder";
-        const int columns = (width - r->origin_x) / r->cell_width;
-        const int rows = (height - r->origin_y) / r->cell_height;
+        int columns = 0, rows = 0;
+        ASSERT_TRUE(record_cells(*r, columns, rows)) << r->texture_file << " is not in the game folder";
         if (r->frames.empty()) {
             EXPECT_LT(r->last_frame, columns);
             EXPECT_LT(r->row, rows);
