@@ -1,4 +1,5 @@
 // Loading a large room and running one pass of it: 64 x 64 tiles in two layers, 200 objects.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -51,7 +52,11 @@ const std::string& big_room()
         qir_tuln::RoomWriter w;
         w.size(1024, 1024).background(1, 0, 0, {floor, walls});
         for (int i = 0; i < 200; ++i) w.object(3, (i * 37) % 1000, (i * 53) % 1000, 0);
-        w.write("bench_room.trm", nullptr);
+        std::string error;
+        if (!w.write("bench_room.trm", &error)) {
+            std::cerr << "bench_room.trm: " << error << "\n";
+            std::exit(1);
+        }
         return std::string("bench_room.trm");
     }();
     return path;

@@ -21,6 +21,6 @@ std::vector<std::uint8_t> build_archive(const ArchiveMembers& members);
 
 // Builds the archive and writes it to path through a temporary file in the same folder that is
 // renamed over the target, so the old file stays whole until the new one is complete.
-bool write_archive_file(const std::string& path, const ArchiveMembers& members, std::string* error);
+[[nodiscard]] bool write_archive_file(const std::string& path, const ArchiveMembers& members, std::string* error);
 
 } // namespace qir_tuln

@@ -58,7 +58,7 @@ public:
     RoomWriter& raw(const std::vector<std::uint8_t>& bytes);
 
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-    bool write(const std::string& path, std::string* error) const;
+    [[nodiscard]] bool write(const std::string& path, std::string* error) const;
 
 private:
     std::vector<std::uint8_t> bytes_;

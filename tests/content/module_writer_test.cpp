@@ -612,7 +612,7 @@ TEST(LoopTone, LoopsCloseOnWholeCycles) {
         EXPECT_LT(std::fabs(sum / static_cast<double>(pcm.size())), 30.0); // no DC
         EXPECT_GE(t.cycles, 1.0);
         if (c.p.vibrato_hz > 0.0f) {
-            const double period = c.p.sample_rate / c.p.vibrato_hz;
+            const double period = static_cast<float>(c.p.sample_rate) / c.p.vibrato_hz;
             const double vibrato_cycles = static_cast<double>(pcm.size()) / period;
             EXPECT_NEAR(vibrato_cycles, std::round(vibrato_cycles), 0.01);
         }

@@ -113,7 +113,7 @@ TEST_P(PaletteFaults, NameTheFileTheLineAndTheFault)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PaletteFaults, ::testing::ValuesIn(palette_faults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PaletteImage, TakesPaletteColoursAndTheColourKeyWhereAllowed)
 {

@@ -95,7 +95,7 @@ void paint_flowers(Canvas& c, int x, int y, int w, int h, const std::string& key
     for (int n = 0; n < count; ++n) {
         const int fx = x + 1 + static_cast<int>(hash01(n, 3, seed) * (w - 2));
         const int fy = y + 1 + static_cast<int>(hash01(n, 4, seed) * (h - 2));
-        const char key = keys[static_cast<std::size_t>(hash01(n, 5, seed) * keys.size()) % keys.size()];
+        const char key = keys[static_cast<std::size_t>(hash01(n, 5, seed) * static_cast<double>(keys.size())) % keys.size()];
         c.set(fx, fy, key);
         if (hash01(n, 6, seed) < 0.5) c.set(fx, fy + 1, 'f');
     }

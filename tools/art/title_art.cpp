@@ -64,7 +64,7 @@ void paint_lettering(Canvas& c, const Canvas& mask, int top, int height, const s
         for (int x = 0; x < mask.width(); ++x) {
             if (mask.at(x, y) != '#') continue;
             const double t = std::clamp((y - top) / static_cast<double>(height), 0.0, 0.999);
-            char key = ramp[static_cast<std::size_t>(t * ramp.size())];
+            char key = ramp[static_cast<std::size_t>(t * static_cast<double>(ramp.size()))];
             if (mask.at(x - 1, y) != '#' || mask.at(x, y - 1) != '#') key = bevel;
             letters.set(x, y, key);
         }
@@ -134,7 +134,7 @@ void paint_backdrop(Canvas& c)
     const std::string sky = "cccpppPrRoyY";
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const double t = std::pow(y / 205.0, 1.4) * (sky.size() - 1) + bayer[y % 4][x % 4] / 16.0 - 0.5;
+            const double t = std::pow(y / 205.0, 1.4) * static_cast<double>(sky.size() - 1) + bayer[y % 4][x % 4] / 16.0 - 0.5;
             const int i = std::clamp(static_cast<int>(std::floor(t)), 0, static_cast<int>(sky.size()) - 1);
             c.set(x, y, sky[static_cast<std::size_t>(i)]);
         }

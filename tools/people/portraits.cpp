@@ -65,7 +65,7 @@ struct Light {
 
 int tone_of(const Light& l, int x, int y)
 {
-    const float nx = (x + 0.5f - l.cx) / l.rx, ny = (y + 0.5f - l.cy) / l.ry;
+    const float nx = (static_cast<float>(x) + 0.5f - l.cx) / l.rx, ny = (static_cast<float>(y) + 0.5f - l.cy) / l.ry;
     const float r2 = nx * nx + ny * ny;
     const float nz = r2 < 1.0f ? std::sqrt(1.0f - r2) : 0.0f;
     const float v = -0.55f * nx - 0.65f * ny + 0.52f * nz + l.bias;
@@ -88,7 +88,7 @@ void paint(Painting& c, const Ramp& r, const Light& l, int x0, int y0, int x1, i
     const int layer = c.next_layer++;
     for (int y = std::max(0, y0); y <= std::min(c.h - 1, y1); ++y)
         for (int x = std::max(0, x0); x <= std::min(c.w - 1, x1); ++x)
-            if (inside(x + 0.5f, y + 0.5f)) paint_pixel(c, x, y, r, tone_of(l, x, y), layer);
+            if (inside(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) paint_pixel(c, x, y, r, tone_of(l, x, y), layer);
 }
 
 void ellipse(Painting& c, const Ramp& r, float cx, float cy, float rx, float ry, float bias = 0.0f)
