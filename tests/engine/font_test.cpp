@@ -133,8 +133,8 @@ TEST(Font, GlyphBoxesComeFromTheInkOfEachCell)
         EXPECT_EQ(g.offset_x, 0.0f);
         EXPECT_EQ(g.offset_y, 0.0f);
         const GlyphRect& t = font->texture_rects[c.code];
-        EXPECT_FLOAT_EQ(t.left, (cx + c.left) / 128.0f);
-        EXPECT_FLOAT_EQ(t.right, (cx + c.left + c.width) / 128.0f);
+        EXPECT_FLOAT_EQ(t.left, (cx + static_cast<float>(c.left)) / 128.0f);
+        EXPECT_FLOAT_EQ(t.right, (cx + static_cast<float>(c.left + c.width)) / 128.0f);
         EXPECT_FLOAT_EQ(t.top, (cy + 2) / 256.0f);
         EXPECT_FLOAT_EQ(t.bottom, (cy + 16) / 256.0f);
     }

@@ -367,7 +367,7 @@ TEST_F(Input, TypedTextIsConvertedWholeAndBounded)
 
     // Text typed all through the game keeps only the latest bytes.
     for (int i = 0; i < 20; ++i) {
-        push_text((std::string(30, 'a' + i % 26) + "|").c_str());
+        push_text((std::string(30, static_cast<char>('a' + i % 26)) + "|").c_str());
         frame();
     }
     EXPECT_EQ(text_input.size(), text_input_limit);

@@ -117,7 +117,8 @@ TEST_F(Sprites, OwnedQuadsOfACopyAreItsOwn)
         EXPECT_EQ(VboRegistry.size(), with_a + 3);
         Sprite other(1);
         other = a;
-        other = other;
+        Sprite& same = other;
+        other = same; // self-assignment
         EXPECT_EQ(VboRegistry.size(), with_a + 6);
     }
     EXPECT_EQ(VboRegistry.size(), with_a); // the copies freed only their own

@@ -31,7 +31,7 @@ std::int32_t grid_result(std::uint32_t index)
 
 // An unregistered object for layer queries, its hit box (x, y) to (x + w, y + h).
 struct Probe : ObjectNoop {
-    Probe(int x, int y, int w = 16, int h = 16) : ObjectNoop(x, y, 1, 0, 0)
+    Probe(int px, int py, int w = 16, int h = 16) : ObjectNoop(px, py, 1, 0, 0)
     {
         sprite->bbox_right = w;
         sprite->bbox_bottom = h;

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Exact products and quotients of 32-bit values with their 16 fraction bits.
+__extension__ typedef unsigned __int128 wide_uint;
+
 using qir_tuln::fix16_overflow;
 
 enum class Op { mul, div, half, sin, cos };
@@ -124,9 +127,9 @@ TEST(Fix16, DivideMatchesExactQuotient)
 
         const std::int32_t got = qir_tuln::fix16_div(a, b);
         const bool negative = (a < 0) != (b < 0);
-        const unsigned __int128 ua = magnitude(a);
-        const unsigned __int128 ub = magnitude(b);
-        const unsigned __int128 exact = (ua << 16) / ub;
+        const wide_uint ua = magnitude(a);
+        const wide_uint ub = magnitude(b);
+        const wide_uint exact = (ua << 16) / ub;
 
         ASSERT_EQ(qir_tuln::fix16_half(a), qir_tuln::fix16_div(a, 0x20000)) << "a=" << a;
 
@@ -141,7 +144,7 @@ TEST(Fix16, DivideMatchesExactQuotient)
 
         // |a| <= 2^31 and |b| >= 2^20 keep the exact quotient at most 2^27, so the one unit
         // over can never reach the overflow boundary: a wide divisor never overflows.
-        ASSERT_LE(exact, static_cast<unsigned __int128>(1) << 27);
+        ASSERT_LE(exact, static_cast<wide_uint>(1) << 27);
         const auto e = static_cast<std::uint64_t>(exact);
         ASSERT_TRUE(got == signed_result(e, negative) || got == signed_result(e + 1, negative))
             << "a=" << a << " b=" << b << " got=" << got << " exact=" << e;
@@ -149,8 +152,8 @@ TEST(Fix16, DivideMatchesExactQuotient)
         // Which of the two: the first estimate from the divisor's top bits, its product
         // floored, then the rest divided exactly.
         const std::uint64_t estimate = static_cast<std::uint64_t>(ua / ((ub >> 17) + 1));
-        const unsigned __int128 rest = ua - ((estimate * ub) >> 17);
-        const unsigned __int128 q17 = estimate + (rest << 17) / ub;
+        const wide_uint rest = ua - ((estimate * ub) >> 17);
+        const wide_uint q17 = estimate + (rest << 17) / ub;
         ASSERT_EQ(got, signed_result(static_cast<std::uint64_t>(q17 >> 1), negative)) << "a=" << a << " b=" << b;
         (magnitude(got) == e ? exact_wide : one_over_wide)++;
     }

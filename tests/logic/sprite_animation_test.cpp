@@ -135,7 +135,8 @@ TEST(SpriteAnimation, BlankSpritesKeepTheirIdAndAnimateInPlace)
         EXPECT_EQ(s.frame_position, 0);
         EXPECT_EQ(s.bbox_right, 0);
         Sprite copy = s;
-        copy = copy; // self-assignment keeps it whole
+        Sprite& same = copy;
+        copy = same; // self-assignment keeps it whole
         EXPECT_EQ(copy.sprite_id, id);
     }
 }
