@@ -29,8 +29,16 @@ constexpr NamedColour named_colours[] = {
     {"violet", {110, 95, 130, 255}},  {"orange", {255, 180, 70, 255}},  {"purple", {145, 85, 214, 255}},
 };
 
-// Speed code digit 1 to 9 as a factor of the default speed.
-constexpr std::int32_t speed_factors[9] = {8192, 16384, 32768, 49152, 65536, 81920, 98304, 114688, 131072};
+// Speed code digit 1 to 9 as a factor of the default speed: an eighth to twice it.
+constexpr std::int32_t speed_factors[9] = {fix16_one / 8,     fix16_one / 4,     fix16_one_half,
+                                           fix16_one * 3 / 4, fix16_one,         fix16_one * 5 / 4,
+                                           fix16_one * 3 / 2, fix16_one * 7 / 4, 2 * fix16_one};
+
+// A shaking glyph moves less than a pixel (0.9) each way, so its offset is 0 or -1.
+constexpr std::int32_t shake_reach = fix16_one * 9 / 10;
+// The wave moves on a quarter radian per frame and rises and falls three pixels.
+constexpr std::int32_t wave_step = fix16_one / 4;
+constexpr std::int32_t wave_height = 3 * fix16_one;
 
 int line_height_of(int font_id)
 {
@@ -517,13 +525,13 @@ TextOffset shake_offset()
     const int a2 = a + 150 + random_int() % 60;
     const std::int32_t s2 = fix16_sin(int_to_fix16(a2));
     const std::int32_t c2 = fix16_sin(int_to_fix16(a2) + fix16_pi_half);
-    return {fix16_mul(s2, 58982) >> 16, fix16_mul(c2, 58982) >> 16};
+    return {fix16_to_int(fix16_mul(s2, shake_reach)), fix16_to_int(fix16_mul(c2, shake_reach))};
 }
 
 TextOffset wave_offset(int frame_counter, int k)
 {
-    const std::int32_t angle = fix16_mul(int_to_fix16(frame_counter), 16384) + int_to_fix16(k);
-    return {0, fix16_mul(fix16_sin(angle), 196608) >> 16};
+    const std::int32_t angle = fix16_mul(int_to_fix16(frame_counter), wave_step) + int_to_fix16(k);
+    return {0, fix16_to_int(fix16_mul(fix16_sin(angle), wave_height))};
 }
 
 namespace {
@@ -545,7 +553,7 @@ void TextElement::draw(int origin_x, int origin_y)
     int icon_width = 0;
     if (icon.sprite_id != 0) {
         icon_width = icon.cell_width;
-        if (progress.raw > -65536) {
+        if (progress.raw > -fix16_one) {
             const TextOffset off = effect_offset(effect, frame_counter);
             icon.draw(bx + off.x, by + extra_height + off.y, 0);
         }
