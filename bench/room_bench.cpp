@@ -13,6 +13,7 @@
 #include "engine/camera.h"
 #include "engine/database.h"
 #include "engine/engine.h"
+#include "engine/fix16.h"
 #include "engine/gfx/background.h"
 #include "engine/gfx/draw.h"
 #include "engine/gfx/screen.h"
@@ -71,7 +72,7 @@ void prepare()
         r.id = 1;
         r.image_file = "bench_tiles.png";
         r.tile_width = r.tile_height = 16;
-        r.parallax_x = r.parallax_y = 0x10000;
+        r.parallax_x = r.parallax_y = qir_tuln::fix16_one;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/binary_io.h"
+#include "engine/fix16.h"
 
 namespace qir_tuln {
 
@@ -44,7 +45,7 @@ template <class Convert>
 std::optional<std::int32_t> thousandths_for(std::int32_t value, std::int32_t low, std::int32_t high,
                                             Convert&& convert)
 {
-    const auto guess = static_cast<std::int64_t>(std::trunc(static_cast<double>(value) * 1000.0 / 65536.0));
+    const auto guess = static_cast<std::int64_t>(std::trunc(static_cast<double>(value) * 1000.0 / fix16_one));
     for (std::int64_t candidate = guess - 1; candidate <= guess + 1; ++candidate) {
         if (in_range(candidate, low, high) && convert(static_cast<std::int32_t>(candidate)) == value) {
             return static_cast<std::int32_t>(candidate);

@@ -132,7 +132,8 @@ void refresh_second_counters()
     }
 }
 
-// G1 to G9. Returns true when the pass is still to be counted at P7.
+// One game frame: step, draw, destroy, present. Returns true when the pass is still to be counted
+// in the frame counters.
 bool game_frame()
 {
     room_changed = false;
@@ -267,11 +268,11 @@ void engine_startup(int argc, const char* const* argv)
 
 bool main_loop_pass(bool pace)
 {
-    if (!running) { // P1
+    if (!running) { // a stopped loop shuts down
         shutdown();
         return false;
     }
-    while (window_inactive) { // P2: only sleep and pump
+    while (window_inactive) { // an inactive window only sleeps and pumps events
         SDL_Delay(1000u / target_fps);
         pump_events();
         if (!running) {
@@ -279,25 +280,25 @@ bool main_loop_pass(bool pace)
             return false;
         }
     }
-    frame_start_counter = SDL_GetPerformanceCounter(); // P3
+    frame_start_counter = SDL_GetPerformanceCounter(); // pacing measures from here
     pump_events();
 
     bool count = true;
-    if (debug_menu_open) { // P4
+    if (debug_menu_open) { // the open debug menu takes the whole pass
         debug_menu_pass();
-    } else if (key_pressed(scancode_f9)) { // P5: the pass does nothing else
+    } else if (key_pressed(scancode_f9)) { // F9 opens the debug menu in debug mode; the pass does nothing else
         if (debug_mode) debug_menu_open_menu();
-    } else if (!window_inactive) { // P6
+    } else if (!window_inactive) { // the game frame proper
         count = game_frame();
     }
-    if (count) { // P7
+    if (count) { // count the pass
         if (!skip_render) rendered_frames += 1;
         logic_frames += 1;
     }
-    if (pace) pace_pass(); // P8
-    skip_render = frameskip_enabled ? !skip_render : false; // P9
-    refresh_second_counters(); // P10
-    if (projection_mode != 0) reset_projection(); // P11
+    if (pace) pace_pass(); // wait out the frame budget
+    skip_render = frameskip_enabled ? !skip_render : false; // frameskip draws every other pass
+    refresh_second_counters(); // once a second: shown fps, logic rate, battery
+    if (projection_mode != 0) reset_projection(); // leave the next pass the default projection
 
     ++passes_run;
     if (quit_after_passes != 0 && passes_run >= quit_after_passes) running = false;

@@ -75,7 +75,7 @@ std::int32_t fix16_div(std::int32_t a, std::int32_t b)
     }
 
     const std::uint64_t result = quotient >> 1;
-    if (result >= 0x80000000u) return fix16_overflow;
+    if (result > static_cast<std::uint64_t>(fix16_maximum)) return fix16_overflow;
     return with_sign(static_cast<std::uint32_t>(result), (a < 0) != (b < 0));
 }
 

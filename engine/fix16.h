@@ -19,16 +19,22 @@ struct Fix16 {
 };
 
 inline constexpr std::int32_t fix16_one = 0x10000;
+// 0.5 (fix16_half is the halving function).
+inline constexpr std::int32_t fix16_one_half = 0x8000;
+// The range, just under 32768 down to -32768.
+inline constexpr std::int32_t fix16_maximum = INT32_MAX;
+inline constexpr std::int32_t fix16_minimum = INT32_MIN;
 // The most negative value doubles as the overflow marker.
-inline constexpr std::int32_t fix16_overflow = INT32_MIN;
-// Angles are radians in Fix16.
+inline constexpr std::int32_t fix16_overflow = fix16_minimum;
+// Angles are radians in Fix16, each constant rounded down.
+inline constexpr std::int32_t fix16_one_degree = 1143;
 inline constexpr std::int32_t fix16_pi_half = 102943;
 inline constexpr std::int32_t fix16_pi = 205887;
 inline constexpr std::int32_t fix16_two_pi = 411774;
 
 // Quarter-wave sine table: entry i is round(sin(i / 65536) * 65536); generated at build time.
 inline constexpr std::int32_t fix16_sine_table_size = 102688;
-extern const std::uint16_t fix16_sine_table[102688];
+extern const std::uint16_t fix16_sine_table[fix16_sine_table_size];
 
 // Whole number to Fix16 (shift left 16, wrapping like the shift on the raw bits).
 constexpr std::int32_t int_to_fix16(std::int32_t value)

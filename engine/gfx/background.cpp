@@ -101,6 +101,13 @@ int current_frame(const AnimatedTile& a, std::size_t rect_count)
     return id < rect_count ? id : -1;
 }
 
+// Inside the coordinate limit on both axes; farther tiles are never drawn.
+bool in_tile_range(const BackgroundTile& t)
+{
+    return t.x > -tile_coordinate_limit && t.x < tile_coordinate_limit && t.y > -tile_coordinate_limit &&
+           t.y < tile_coordinate_limit;
+}
+
 } // namespace
 
 Background::Background(std::uint32_t id, int index_, int x_, int y_) : index(index_), x(x_), y(y_)
@@ -279,9 +286,65 @@ void Background::build_tile_uv_table()
     }
 }
 
+// What one mesh build works out about its tiles once they are sorted: the chunks along the lines,
+// each tile's quad and where the column numbers start.
+struct Background::TileMeshPlan {
+    std::int64_t chunk_count = 0;
+    std::int64_t first_chunk = 0;      // chunk number of the band the drawable tiles start in
+    std::int64_t first_key = 0;        // line key of the first drawn tile
+    std::vector<std::int32_t> quad_of; // per tile: its quad number, -1 when it is not drawn
+    bool whole_chunks = false;         // every chunk drawn as one column
+};
+
 void Background::build_tile_mesh()
 {
     if (tiles.empty() || image == nullptr) return;
+    reset_tile_mesh();
+    // One of the tile sizes 0: nothing can be cut or placed, so nothing is drawn.
+    if (tile_width == 0 || tile_height == 0) return;
+
+    measure_tile_bounds();
+    sort_tiles_into_lines();
+    TileMeshPlan plan;
+    plan_chunks(plan);
+    number_quads(plan);
+    plan.whole_chunks = column_tables_overflow(plan);
+    fill_tile_mesh(plan);
+}
+
+// A tile the mesh can draw: its index cuts a rectangle of the sheet and it lies in range.
+bool Background::drawable(const BackgroundTile& t) const
+{
+    return t.tile_index < tile_rects.size() && in_tile_range(t);
+}
+
+// Tile width in column mode, tile height in row mode.
+std::int64_t Background::line_size() const
+{
+    return column_mode ? static_cast<std::int64_t>(tile_width) : static_cast<std::int64_t>(tile_height);
+}
+
+// The line (column or row) a tile lies in: sorting by it is what tile_at's bisection relies on.
+std::int64_t Background::line_key(const BackgroundTile& t) const
+{
+    return floor_div(column_mode ? t.x : t.y, line_size());
+}
+
+// The chunk (band across the lines) a tile lies in, counted from the plan's first chunk.
+std::size_t Background::chunk_of(const TileMeshPlan& plan, const BackgroundTile& t) const
+{
+    return static_cast<std::size_t>(floor_div(column_mode ? t.y : t.x, chunk_size) - plan.first_chunk);
+}
+
+// Column k of a tile, counted from the first drawn tile's line; never negative.
+std::int64_t Background::column_of(const TileMeshPlan& plan, const BackgroundTile& t) const
+{
+    return line_key(t) - plan.first_key;
+}
+
+// A rebuild starts from an empty mesh and empty tables, so a layer that cannot be built draws nothing.
+void Background::reset_tile_mesh()
+{
     delete mesh;
     mesh = new gfx::VBO_Tileset();
     column_starts.clear();
@@ -290,24 +353,16 @@ void Background::build_tile_mesh()
     bounds_width = bounds_height = 0;
     chunk_size = 0;
     lines_per_view = 0;
-    // One of the tile sizes 0: nothing can be cut or placed, so nothing is drawn.
-    if (tile_width == 0 || tile_height == 0) return;
+}
 
-    const std::size_t rect_count = tile_rects.size();
-    auto in_range = [](const BackgroundTile& t) {
-        return t.x > -tile_coordinate_limit && t.x < tile_coordinate_limit && t.y > -tile_coordinate_limit &&
-               t.y < tile_coordinate_limit;
-    };
-    auto drawable = [&](const BackgroundTile& t) { return t.tile_index < rect_count && in_range(t); };
-
-    // Bounds of the drawable tiles.
-    const auto tw = static_cast<std::int64_t>(tile_width);
-    const auto th = static_cast<std::int64_t>(tile_height);
+// Bounds of the drawable tiles; the tiles out of range are counted and logged.
+void Background::measure_tile_bounds()
+{
     bool any = false;
     std::int64_t min_x = 0, min_y = 0, max_x = 0, max_y = 0;
     std::size_t far_tiles = 0;
     for (const BackgroundTile& t : tiles) {
-        if (!in_range(t)) ++far_tiles;
+        if (!in_tile_range(t)) ++far_tiles;
         if (!drawable(t)) continue;
         if (!any) {
             min_x = max_x = t.x;
@@ -322,37 +377,46 @@ void Background::build_tile_mesh()
     if (any) {
         bounds_x = static_cast<int>(min_x);
         bounds_y = static_cast<int>(min_y);
-        bounds_width = static_cast<std::uint32_t>(max_x + tw - min_x);
-        bounds_height = static_cast<std::uint32_t>(max_y + th - min_y);
+        bounds_width = static_cast<std::uint32_t>(max_x + static_cast<std::int64_t>(tile_width) - min_x);
+        bounds_height = static_cast<std::uint32_t>(max_y + static_cast<std::int64_t>(tile_height) - min_y);
     }
     if (far_tiles != 0)
         log_message("Background " + std::to_string(background_id) + ": " + std::to_string(far_tiles) +
                     " tiles lie too far from its position and are not drawn");
+}
 
+// A layer wider than tall is cut into columns, otherwise into rows; the sort keeps the file order
+// within a line. The view decides how many lines a draw visits and how long a chunk is.
+void Background::sort_tiles_into_lines()
+{
     column_mode = bounds_width >= bounds_height;
-    // The line (column or row) key: sorting by it is what tile_at's bisection relies on.
-    const std::int64_t line_size = column_mode ? tw : th;
-    auto line_key = [&](const BackgroundTile& t) { return floor_div(column_mode ? t.x : t.y, line_size); };
     std::stable_sort(tiles.begin(), tiles.end(),
                      [&](const BackgroundTile& a, const BackgroundTile& b) { return line_key(a) < line_key(b); });
     lines_per_view = static_cast<std::uint32_t>(std::max(column_mode ? view.width : view.height, 0)) /
-                         static_cast<std::uint32_t>(line_size) +
+                         static_cast<std::uint32_t>(line_size()) +
                      3;
     chunk_size = static_cast<std::uint32_t>(std::max(column_mode ? view.height : view.width, 0)) / 2;
+}
 
-    // Chunks cover the drawable tiles' own extent, not everything from 0 to them.
+// Chunks cover the drawable tiles' own extent, not everything from 0 to them; the chunk size
+// doubles until there are at most max_tile_chunks.
+void Background::plan_chunks(TileMeshPlan& plan)
+{
     const std::int64_t along_min = column_mode ? bounds_y : bounds_x;
     const std::int64_t along_end = along_min + (column_mode ? bounds_height : bounds_width);
-    std::int64_t chunk_count = 0;
     if (chunk_size != 0) {
         auto count_for = [&](std::int64_t cs) { return floor_div(along_end, cs) - floor_div(along_min, cs) + 1; };
         while (count_for(chunk_size) > max_tile_chunks) chunk_size *= 2;
-        chunk_count = count_for(chunk_size);
+        plan.chunk_count = count_for(chunk_size);
     }
-    const std::int64_t first_chunk = chunk_size != 0 ? floor_div(along_min, chunk_size) : 0;
+    plan.first_chunk = chunk_size != 0 ? floor_div(along_min, chunk_size) : 0;
+}
 
-    // Quad numbers go to the drawable tiles in sorted order, at most max_background_tiles.
-    std::vector<std::int32_t> quad_of(tiles.size(), -1);
+// Quad numbers go to the drawable tiles in sorted order, at most max_background_tiles; the first
+// drawn tile's line is where the column numbers start.
+void Background::number_quads(TileMeshPlan& plan)
+{
+    plan.quad_of.assign(tiles.size(), -1);
     std::uint32_t quads = 0;
     bool capped = false;
     first_line = column_mode ? tiles.front().x : tiles.front().y;
@@ -363,65 +427,44 @@ void Background::build_tile_mesh()
             continue;
         }
         if (quads == 0) first_line = column_mode ? tiles[i].x : tiles[i].y;
-        quad_of[i] = static_cast<std::int32_t>(quads++);
+        plan.quad_of[i] = static_cast<std::int32_t>(quads++);
     }
     if (capped)
         log_message("Background " + std::to_string(background_id) + ": more than " +
                     std::to_string(max_background_tiles) + " tiles, only the first are drawn");
+    plan.first_key = floor_div(first_line, line_size());
+}
 
-    const std::int64_t first_key = floor_div(first_line, line_size);
-    auto chunk_of = [&](const BackgroundTile& t) {
-        return static_cast<std::size_t>(floor_div(column_mode ? t.y : t.x, chunk_size) - first_chunk);
-    };
-    // Column k of a tile, counted from the first drawn tile's line; never negative.
-    auto column_of = [&](const BackgroundTile& t) { return line_key(t) - first_key; };
-
-    // Far-apart tiles would make each chunk's column table huge: then every chunk is one column.
-    std::vector<std::int64_t> last_column(static_cast<std::size_t>(chunk_count), -1);
-    for (std::size_t i = 0; i < tiles.size() && chunk_count != 0; ++i)
-        if (quad_of[i] >= 0) {
-            std::int64_t& last = last_column[chunk_of(tiles[i])];
-            last = std::max(last, column_of(tiles[i]));
+// Far-apart tiles would make each chunk's column table huge: past max_column_entries every chunk
+// is one column.
+bool Background::column_tables_overflow(const TileMeshPlan& plan) const
+{
+    std::vector<std::int64_t> last_column(static_cast<std::size_t>(plan.chunk_count), -1);
+    for (std::size_t i = 0; i < tiles.size() && plan.chunk_count != 0; ++i)
+        if (plan.quad_of[i] >= 0) {
+            std::int64_t& last = last_column[chunk_of(plan, tiles[i])];
+            last = std::max(last, column_of(plan, tiles[i]));
         }
     std::int64_t entries = 0;
     for (std::int64_t last : last_column) entries += last + 2;
-    const bool whole_chunks = entries > max_column_entries;
+    return entries > max_column_entries;
+}
 
-    mesh->index_lists.assign(static_cast<std::size_t>(chunk_count), {});
-    column_starts.assign(static_cast<std::size_t>(chunk_count), {});
+// Every drawn tile's quad and indices, each column table closed by its list's end, then the upload.
+void Background::fill_tile_mesh(const TileMeshPlan& plan)
+{
+    mesh->index_lists.assign(static_cast<std::size_t>(plan.chunk_count), {});
+    column_starts.assign(static_cast<std::size_t>(plan.chunk_count), {});
     const std::size_t float_count = tiles.size() * 16;
     auto data = std::make_unique<float[]>(float_count); // zeroed: tiles left out stay blank
     const auto ftw = static_cast<float>(tile_width);
     const auto fth = static_cast<float>(tile_height);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
-        if (quad_of[i] < 0) continue;
+        if (plan.quad_of[i] < 0) continue;
         const BackgroundTile& t = tiles[i];
-        const auto q = static_cast<std::uint32_t>(quad_of[i]);
-        if (chunk_count != 0) {
-            const std::size_t c = chunk_of(t);
-            std::vector<std::uint16_t>& list = mesh->index_lists[c];
-            const int n = static_cast<int>(list.size());
-            const auto base = static_cast<std::uint16_t>(4 * q);
-            const std::uint16_t six[6] = {base,
-                                          static_cast<std::uint16_t>(base + 1),
-                                          static_cast<std::uint16_t>(base + 2),
-                                          base,
-                                          static_cast<std::uint16_t>(base + 2),
-                                          static_cast<std::uint16_t>(base + 3)};
-            list.insert(list.end(), six, six + 6);
-            std::vector<int>& starts = column_starts[c];
-            const auto k = static_cast<std::size_t>(whole_chunks ? 0 : column_of(t));
-            while (starts.size() < k) starts.push_back(n);
-            if (starts.size() == k) starts.push_back(n);
-        }
-        int shown = t.tile_index;
-        for (AnimatedTile& a : animated_tiles)
-            if (a.tile_id == t.tile_index) {
-                a.tiles.push_back(static_cast<std::uint16_t>(q));
-                const int frame = current_frame(a, rect_count);
-                if (frame >= 0) shown = frame;
-                break;
-            }
+        const auto q = static_cast<std::uint32_t>(plan.quad_of[i]);
+        if (plan.chunk_count != 0) add_to_chunk(plan, t, q);
+        const int shown = track_animated_quad(t, q);
         write_quad(&data[16 * static_cast<std::size_t>(q)], tile_rects[static_cast<std::size_t>(shown)],
                    static_cast<float>(t.x), static_cast<float>(t.y), ftw, fth);
     }
@@ -435,15 +478,47 @@ void Background::build_tile_mesh()
     mesh->upload();
 }
 
+// Quad q's two triangles go to its chunk's index list; a column starts where its first tile's
+// indices do, and columns without tiles start (and end) there too.
+void Background::add_to_chunk(const TileMeshPlan& plan, const BackgroundTile& t, std::uint32_t q)
+{
+    const std::size_t c = chunk_of(plan, t);
+    std::vector<std::uint16_t>& list = mesh->index_lists[c];
+    const int n = static_cast<int>(list.size());
+    const auto base = static_cast<std::uint16_t>(4 * q);
+    const std::uint16_t six[6] = {base,
+                                  static_cast<std::uint16_t>(base + 1),
+                                  static_cast<std::uint16_t>(base + 2),
+                                  base,
+                                  static_cast<std::uint16_t>(base + 2),
+                                  static_cast<std::uint16_t>(base + 3)};
+    list.insert(list.end(), six, six + 6);
+    std::vector<int>& starts = column_starts[c];
+    const auto k = static_cast<std::size_t>(plan.whole_chunks ? 0 : column_of(plan, t));
+    while (starts.size() < k) starts.push_back(n);
+    if (starts.size() == k) starts.push_back(n);
+}
+
+// The tile index quad q shows: an animated tile lists the quad for its frame updates and shows its
+// current frame when it has a usable one.
+int Background::track_animated_quad(const BackgroundTile& t, std::uint32_t q)
+{
+    for (AnimatedTile& a : animated_tiles)
+        if (a.tile_id == t.tile_index) {
+            a.tiles.push_back(static_cast<std::uint16_t>(q));
+            const int frame = current_frame(a, tile_rects.size());
+            return frame >= 0 ? frame : t.tile_index;
+        }
+    return t.tile_index;
+}
+
 std::uint16_t Background::tile_at(int qx, int qy) const
 {
     if (tile_width == 0 || tile_height == 0 || tiles.empty()) return no_tile;
-    const std::int64_t d = column_mode ? tile_width : tile_height;
-    auto key = [&](const BackgroundTile& t) { return floor_div(column_mode ? t.x : t.y, d); };
-    const std::int64_t want = floor_div(column_mode ? qx : qy, d);
+    const std::int64_t want = floor_div(column_mode ? qx : qy, line_size());
     auto it = std::lower_bound(tiles.begin(), tiles.end(), want,
-                               [&](const BackgroundTile& t, std::int64_t k) { return key(t) < k; });
-    for (; it != tiles.end() && key(*it) == want; ++it) {
+                               [&](const BackgroundTile& t, std::int64_t k) { return line_key(t) < k; });
+    for (; it != tiles.end() && line_key(*it) == want; ++it) {
         if ((column_mode ? it->y : it->x) != (column_mode ? qy : qx)) continue;
         const auto pos = static_cast<std::size_t>(it - tiles.begin());
         return pos < no_tile ? static_cast<std::uint16_t>(pos) : no_tile; // past 16 bits: not expressible

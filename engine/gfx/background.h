@@ -113,10 +113,30 @@ public:
     int adjusted_view_y() const;
 
 private:
+    struct TileMeshPlan;
+
     void build_single_image();
     void build_shared_quad();
     void step_animated_tiles();
     void draw_tiles(bool emulated);
+
+    // The stages of build_tile_mesh, in the order it runs them.
+    void reset_tile_mesh();
+    void measure_tile_bounds();
+    void sort_tiles_into_lines();
+    void plan_chunks(TileMeshPlan& plan);
+    void number_quads(TileMeshPlan& plan);
+    bool column_tables_overflow(const TileMeshPlan& plan) const;
+    void fill_tile_mesh(const TileMeshPlan& plan);
+    void add_to_chunk(const TileMeshPlan& plan, const BackgroundTile& t, std::uint32_t q);
+    int track_animated_quad(const BackgroundTile& t, std::uint32_t q);
+
+    // What the stages ask of a tile.
+    bool drawable(const BackgroundTile& t) const;
+    std::int64_t line_size() const;
+    std::int64_t line_key(const BackgroundTile& t) const;
+    std::size_t chunk_of(const TileMeshPlan& plan, const BackgroundTile& t) const;
+    std::int64_t column_of(const TileMeshPlan& plan, const BackgroundTile& t) const;
 };
 
 // Creation order; the room loader empties it at a room change.

@@ -173,14 +173,14 @@ void draw_ellipse(int cx, int cy, int rx, int ry, std::uint8_t r, std::uint8_t g
     std::vector<float> v(static_cast<std::size_t>(n) * 4);
     for (int k = 0; k < n; ++k) {
         const int degrees = std::min(k * step, 360);
-        const std::int32_t angle = degrees * 1143;
+        const std::int32_t angle = degrees * fix16_one_degree;
         const std::int32_t x = fix16_mul(int_to_fix16(rx), fix16_cos(angle));
         const std::int32_t y = fix16_mul(int_to_fix16(ry), fix16_sin(angle));
         float* o = &v[static_cast<std::size_t>(k) * 4];
         o[0] = 0;
         o[1] = 0;
-        o[2] = static_cast<float>(x) / 65536.0f;
-        o[3] = static_cast<float>(y) / 65536.0f;
+        o[2] = static_cast<float>(x) / static_cast<float>(fix16_one);
+        o[3] = static_cast<float>(y) / static_cast<float>(fix16_one);
     }
     draw_shape(v.data(), static_cast<std::uint32_t>(n), filled ? GL_TRIANGLE_FAN : GL_LINE_LOOP,
                static_cast<float>(cx) + line_offset, static_cast<float>(cy) + line_offset, r, g, b, a);

@@ -29,8 +29,16 @@ constexpr NamedColour named_colours[] = {
     {"violet", {110, 95, 130, 255}},  {"orange", {255, 180, 70, 255}},  {"purple", {145, 85, 214, 255}},
 };
 
-// Speed code digit 1 to 9 as a factor of the default speed.
-constexpr std::int32_t speed_factors[9] = {8192, 16384, 32768, 49152, 65536, 81920, 98304, 114688, 131072};
+// Speed code digit 1 to 9 as a factor of the default speed: an eighth to twice it.
+constexpr std::int32_t speed_factors[9] = {fix16_one / 8,     fix16_one / 4,     fix16_one_half,
+                                           fix16_one * 3 / 4, fix16_one,         fix16_one * 5 / 4,
+                                           fix16_one * 3 / 2, fix16_one * 7 / 4, 2 * fix16_one};
+
+// A shaking glyph moves less than a pixel (0.9) each way, so its offset is 0 or -1.
+constexpr std::int32_t shake_reach = fix16_one * 9 / 10;
+// The wave moves on a quarter radian per frame and rises and falls three pixels.
+constexpr std::int32_t wave_step = fix16_one / 4;
+constexpr std::int32_t wave_height = 3 * fix16_one;
 
 int line_height_of(int font_id)
 {
@@ -156,11 +164,12 @@ std::string read_bracket_tag(const char*& cursor, const char* end)
     return arg;
 }
 
-void parse_markup_runs(std::vector<TextElement>& runs, const std::string& text, const TextRect& rect,
-                       int typing_sound_id)
-{
-    if (text.empty()) return;
+namespace {
 
+// A blank before every CR LF and at the end: wrapping is checked at blanks, so the last word of a
+// line is checked too.
+std::string with_break_blanks(const std::string& text)
+{
     std::string copy;
     copy.reserve(text.size() + text.size() / 8 + 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -172,116 +181,197 @@ void parse_markup_runs(std::vector<TextElement>& runs, const std::string& text, 
         }
     }
     if (copy.back() != '\n') copy.push_back(' ');
+    return copy;
+}
 
-    TextElement style;
-    style.colour = default_text_colour;
-    style.typing_speed = default_typing_speed;
-    style.sound_id = typing_sound_id;
+// One parse of a marked-up text: the style the next run takes, the pen where it goes and the text
+// gathered for it. Every code ends the run gathered so far; its handler then changes the style or
+// adds a run of its own.
+class MarkupParser {
+public:
+    MarkupParser(std::vector<TextElement>& runs, const TextRect& rect, int typing_sound_id);
 
-    int cur_x = rect.x;
-    int cur_y = rect.y;
-    if (!runs.empty() && runs.back().extra_height == 0) {
-        cur_x = runs.back().x + runs.back().width;
-        cur_y = runs.back().y;
+    // Appends the runs of a text prepared by with_break_blanks, the last one included.
+    void parse(const std::string& text);
+
+private:
+    // Ends the gathered text as a run in the current style, even when nothing was gathered.
+    void flush();
+    // A run of its own kind (a pause, a wait...) between two text runs.
+    void add_special_run(int kind, int pause_units);
+
+    void handle_wait();                         // \! waits for confirmation
+    void handle_pause(int units);               // \. and \| pause one or two units
+    void handle_continue();                     // \^ goes on without confirmation
+    void handle_instant(bool instant);          // \> and \< start and end instant text
+    void handle_effect(const std::string& arg); // \a[shake], \a[wave], anything else none
+    void handle_colour(const std::string& arg); // \c[name] or \c[#rgb], [#rrggbb], [#rrggbbaa]
+    void handle_font(const std::string& arg);   // \f[id or name]
+    void handle_icon(const std::string& arg);   // \g[sprite name]
+    void handle_sound(const std::string& arg);  // \p[id or name]
+    void handle_speed(const std::string& arg);  // \s[1 to 9]
+
+    std::vector<TextElement>& runs_;
+    int typing_sound_id_;
+    TextElement style_;
+    int cur_x_;
+    int cur_y_;
+    std::string gathered_;
+};
+
+MarkupParser::MarkupParser(std::vector<TextElement>& runs, const TextRect& rect, int typing_sound_id)
+    : runs_(runs), typing_sound_id_(typing_sound_id), cur_x_(rect.x), cur_y_(rect.y)
+{
+    style_.colour = default_text_colour;
+    style_.typing_speed = default_typing_speed;
+    style_.sound_id = typing_sound_id;
+    // Runs already there on one line (a speaker name): go on after the last one.
+    if (!runs_.empty() && runs_.back().extra_height == 0) {
+        cur_x_ = runs_.back().x + runs_.back().width;
+        cur_y_ = runs_.back().y;
     }
+}
 
-    std::string gathered;
-    auto flush = [&]() {
-        TextElement run = style;
-        run.text = std::move(gathered);
-        gathered.clear();
-        run.x = cur_x;
-        run.y = cur_y;
-        run.measure();
-        cur_x += run.width;
-        runs.push_back(std::move(run));
-    };
-    auto special = [&](int kind, int units) {
-        flush();
-        style.kind = kind;
-        style.pause_units = units;
-        flush();
-        style.kind = text_kind_text;
-        style.pause_units = 0;
-    };
-
-    const char* p = copy.data();
-    const char* end = p + copy.size();
+void MarkupParser::parse(const std::string& text)
+{
+    const char* p = text.data();
+    const char* end = p + text.size();
     while (p < end) {
         if (*p != '\\') {
-            gathered.push_back(*p++);
+            gathered_.push_back(*p++);
             continue;
         }
         ++p;
         if (p == end) break; // a lone backslash at the end is dropped
         const char code = *p;
         switch (code) {
-        case '!': ++p; special(text_kind_wait, 0); break;
-        case '.': ++p; special(text_kind_pause, 1); break;
-        case '|': ++p; special(text_kind_pause, 2); break;
-        case '^': ++p; special(text_kind_continue, 0); break;
-        case '>': ++p; flush(); style.instant = true; break;
-        case '<': ++p; flush(); style.instant = false; break;
-        case 'a': {
-            const std::string arg = read_bracket_tag(p, end);
-            flush();
-            style.effect = arg == "shake" ? text_effect_shake : arg == "wave" ? text_effect_wave : text_effect_none;
-            break;
-        }
-        case 'c': {
-            const std::string arg = read_bracket_tag(p, end);
-            flush();
-            apply_colour(style.colour, arg);
-            break;
-        }
-        case 'f': {
-            const std::string arg = read_bracket_tag(p, end);
-            flush();
-            if (arg.empty()) break;
-            const int id = starts_with_digit(arg) ? decimal_value(arg) : font_id_from_name(arg);
-            // A font that failed to load has no lines; it would stack every line on one row.
-            if (id == -1 || line_height_of(id) <= 0) break;
-            cur_y += line_height_of(style.font_id) - line_height_of(id);
-            style.font_id = id;
-            break;
-        }
-        case 'g': {
-            const std::string arg = read_bracket_tag(p, end);
-            flush();
-            const SpriteRecord* rec = arg.empty() ? nullptr : find_sprite_record(arg);
-            if (rec != nullptr) style.icon = Sprite(rec->id);
-            flush();
-            style.icon = Sprite(0);
-            break;
-        }
-        case 'p': {
-            const std::string arg = read_bracket_tag(p, end);
-            flush();
-            const int id = starts_with_digit(arg) ? decimal_value(arg) : sound_id_from_name(arg);
-            style.kind = text_kind_sound;
-            if (id >= 1 && id <= markup_last_sound_id) style.sound_id = id;
-            flush();
-            style.kind = text_kind_text;
-            style.sound_id = typing_sound_id;
-            break;
-        }
-        case 's': {
-            const std::string arg = read_bracket_tag(p, end);
-            flush();
-            if (!starts_with_digit(arg)) break;
-            const int digit = decimal_value(arg);
-            if (digit >= 1 && digit <= 9)
-                style.typing_speed = Fix16(fix16_mul(default_typing_speed.raw, speed_factors[digit - 1]));
-            break;
-        }
+        case '!': ++p; handle_wait(); break;
+        case '.': ++p; handle_pause(1); break;
+        case '|': ++p; handle_pause(2); break;
+        case '^': ++p; handle_continue(); break;
+        case '>': ++p; handle_instant(true); break;
+        case '<': ++p; handle_instant(false); break;
+        case 'a': handle_effect(read_bracket_tag(p, end)); break;
+        case 'c': handle_colour(read_bracket_tag(p, end)); break;
+        case 'f': handle_font(read_bracket_tag(p, end)); break;
+        case 'g': handle_icon(read_bracket_tag(p, end)); break;
+        case 'p': handle_sound(read_bracket_tag(p, end)); break;
+        case 's': handle_speed(read_bracket_tag(p, end)); break;
         default:
-            gathered.push_back(code); // unknown code: the letter stays as text
+            gathered_.push_back(code); // unknown code: the letter stays as text
             ++p;
             break;
         }
     }
     flush();
+}
 
+void MarkupParser::flush()
+{
+    TextElement run = style_;
+    run.text = std::move(gathered_);
+    gathered_.clear();
+    run.x = cur_x_;
+    run.y = cur_y_;
+    run.measure();
+    cur_x_ += run.width;
+    runs_.push_back(std::move(run));
+}
+
+void MarkupParser::add_special_run(int kind, int pause_units)
+{
+    flush();
+    style_.kind = kind;
+    style_.pause_units = pause_units;
+    flush();
+    style_.kind = text_kind_text;
+    style_.pause_units = 0;
+}
+
+void MarkupParser::handle_wait()
+{
+    add_special_run(text_kind_wait, 0);
+}
+
+void MarkupParser::handle_pause(int units)
+{
+    add_special_run(text_kind_pause, units);
+}
+
+void MarkupParser::handle_continue()
+{
+    add_special_run(text_kind_continue, 0);
+}
+
+void MarkupParser::handle_instant(bool instant)
+{
+    flush();
+    style_.instant = instant;
+}
+
+void MarkupParser::handle_effect(const std::string& arg)
+{
+    flush();
+    style_.effect = arg == "shake" ? text_effect_shake : arg == "wave" ? text_effect_wave : text_effect_none;
+}
+
+void MarkupParser::handle_colour(const std::string& arg)
+{
+    flush();
+    apply_colour(style_.colour, arg);
+}
+
+// The new font's lines end on the old one's bottom, so a line mixing fonts shares one baseline.
+void MarkupParser::handle_font(const std::string& arg)
+{
+    flush();
+    if (arg.empty()) return;
+    const int id = starts_with_digit(arg) ? decimal_value(arg) : font_id_from_name(arg);
+    // A font that failed to load has no lines; it would stack every line on one row.
+    if (id == -1 || line_height_of(id) <= 0) return;
+    cur_y_ += line_height_of(style_.font_id) - line_height_of(id);
+    style_.font_id = id;
+}
+
+// The icon is a run of its own; an unknown sprite leaves that run empty.
+void MarkupParser::handle_icon(const std::string& arg)
+{
+    flush();
+    const SpriteRecord* rec = arg.empty() ? nullptr : find_sprite_record(arg);
+    if (rec != nullptr) style_.icon = Sprite(rec->id);
+    flush();
+    style_.icon = Sprite(0);
+}
+
+// A run of its own carries the sound; an id out of range leaves it the typing sound.
+void MarkupParser::handle_sound(const std::string& arg)
+{
+    flush();
+    const int id = starts_with_digit(arg) ? decimal_value(arg) : sound_id_from_name(arg);
+    style_.kind = text_kind_sound;
+    if (id >= 1 && id <= markup_last_sound_id) style_.sound_id = id;
+    flush();
+    style_.kind = text_kind_text;
+    style_.sound_id = typing_sound_id_;
+}
+
+void MarkupParser::handle_speed(const std::string& arg)
+{
+    flush();
+    if (!starts_with_digit(arg)) return;
+    const int digit = decimal_value(arg);
+    if (digit >= 1 && digit <= 9)
+        style_.typing_speed = Fix16(fix16_mul(default_typing_speed.raw, speed_factors[digit - 1]));
+}
+
+} // namespace
+
+void parse_markup_runs(std::vector<TextElement>& runs, const std::string& text, const TextRect& rect,
+                       int typing_sound_id)
+{
+    if (text.empty()) return;
+    MarkupParser parser(runs, rect, typing_sound_id);
+    parser.parse(with_break_blanks(text));
     layout_text_elements(runs, rect);
 }
 
@@ -435,13 +525,13 @@ TextOffset shake_offset()
     const int a2 = a + 150 + random_int() % 60;
     const std::int32_t s2 = fix16_sin(int_to_fix16(a2));
     const std::int32_t c2 = fix16_sin(int_to_fix16(a2) + fix16_pi_half);
-    return {fix16_mul(s2, 58982) >> 16, fix16_mul(c2, 58982) >> 16};
+    return {fix16_to_int(fix16_mul(s2, shake_reach)), fix16_to_int(fix16_mul(c2, shake_reach))};
 }
 
 TextOffset wave_offset(int frame_counter, int k)
 {
-    const std::int32_t angle = fix16_mul(int_to_fix16(frame_counter), 16384) + int_to_fix16(k);
-    return {0, fix16_mul(fix16_sin(angle), 196608) >> 16};
+    const std::int32_t angle = fix16_mul(int_to_fix16(frame_counter), wave_step) + int_to_fix16(k);
+    return {0, fix16_to_int(fix16_mul(fix16_sin(angle), wave_height))};
 }
 
 namespace {
@@ -463,7 +553,7 @@ void TextElement::draw(int origin_x, int origin_y)
     int icon_width = 0;
     if (icon.sprite_id != 0) {
         icon_width = icon.cell_width;
-        if (progress.raw > -65536) {
+        if (progress.raw > -fix16_one) {
             const TextOffset off = effect_offset(effect, frame_counter);
             icon.draw(bx + off.x, by + extra_height + off.y, 0);
         }

@@ -4,15 +4,37 @@
 
 namespace qir_tuln::game {
 
-MessageStyle default_message_style{5, 151, 190, 270, 437, 83, 96, 164, -185, 72, 174, 2, 4, 621, 192};
-MessageStyle fullscreen_message_style{0, 0, 0, 0, 640, 360, 0, 0, 0, 0, 0, 0, 4, 621, 192};
+MessageStyle default_message_style{
+    .frame_x = 5,
+    .frame_y = 151,
+    .text_x = 190,
+    .text_y = 270,
+    .text_width = 437,
+    .text_height = 83,
+    .portrait_x = 96,
+    .portrait_y = 164,
+    .name_x = -185,
+    .name_y = 72,
+    .name_centring_width = 174,
+    .frame_sprite_id = 2,
+    .marker_sprite_id = 4,
+    .marker_offset_x = 621,
+    .marker_offset_y = 192,
+};
+// Text over the whole screen; everything but the text and the continue marker at 0.
+MessageStyle fullscreen_message_style{
+    .text_width = 640,
+    .text_height = 360,
+    .marker_sprite_id = 4,
+    .marker_offset_x = 621,
+    .marker_offset_y = 192,
+};
 
 Message::Message()
-    : frame_sprite(default_message_style.frame_sprite_id), continue_marker(default_message_style.marker_sprite_id),
+    : style(default_message_style), frame_sprite(style.frame_sprite_id), continue_marker(style.marker_sprite_id),
       portrait(0)
 {
     // Confirm input: message_confirm_binding follows ButtonPrimary itself, nothing to copy.
-    set_style(default_message_style);
     typing_sound_id = setting_typing_sfx ? 0 : -1;
 }
 
@@ -43,19 +65,7 @@ Message::~Message()
 
 void Message::copy_page(const Message& o)
 {
-    text_x = o.text_x;
-    text_y = o.text_y;
-    text_width = o.text_width;
-    text_height = o.text_height;
-    portrait_x = o.portrait_x;
-    portrait_y = o.portrait_y;
-    frame_x = o.frame_x;
-    frame_y = o.frame_y;
-    marker_offset_x = o.marker_offset_x;
-    marker_offset_y = o.marker_offset_y;
-    name_x = o.name_x;
-    name_y = o.name_y;
-    name_centring_width = o.name_centring_width;
+    style = o.style;
     name = o.name;
     text = o.text;
     fade = o.fade;
@@ -83,21 +93,9 @@ void Message::destroy_chain()
     }
 }
 
-void Message::set_style(const MessageStyle& s)
+void Message::set_style(const MessageStyle& new_style)
 {
-    frame_x = s.frame_x;
-    frame_y = s.frame_y;
-    text_x = s.text_x;
-    text_y = s.text_y;
-    text_width = s.text_width;
-    text_height = s.text_height;
-    portrait_x = s.portrait_x;
-    portrait_y = s.portrait_y;
-    name_x = s.name_x;
-    name_y = s.name_y;
-    name_centring_width = s.name_centring_width;
-    marker_offset_x = s.marker_offset_x;
-    marker_offset_y = s.marker_offset_y;
+    style = new_style;
 }
 
 void Message::set_portrait(const Sprite& sprite)
@@ -108,22 +106,22 @@ void Message::set_portrait(const Sprite& sprite)
 void Message::place_name_runs()
 {
     const int n = static_cast<int>(runs.size());
-    if (name_centring_width != 0) {
+    if (style.name_centring_width != 0) {
         // The last two runs are the line end's; they stay where the body continues.
         if (n <= 2) return;
         int sum = 0;
         for (int i = 0; i <= n - 3; ++i) sum += runs[static_cast<std::size_t>(i)].width;
-        const int ox = name_centring_width / 2 - sum / 2 + name_x;
+        const int ox = style.name_centring_width / 2 - sum / 2 + style.name_x;
         for (int i = 0; i <= n - 3; ++i) {
             runs[static_cast<std::size_t>(i)].offset_x = ox;
-            runs[static_cast<std::size_t>(i)].offset_y = name_y;
+            runs[static_cast<std::size_t>(i)].offset_y = style.name_y;
         }
         return;
     }
     if (n <= 1) return;
     for (int i = 0; i <= n - 2; ++i) {
-        runs[static_cast<std::size_t>(i)].offset_x = name_x;
-        runs[static_cast<std::size_t>(i)].offset_y = name_y;
+        runs[static_cast<std::size_t>(i)].offset_x = style.name_x;
+        runs[static_cast<std::size_t>(i)].offset_y = style.name_y;
     }
 }
 
@@ -181,9 +179,9 @@ void Message::paginate()
         }
 
         const int ny = page->runs[n].y;
-        int d = ny - fresh->text_y;
+        int d = ny - fresh->style.text_y;
         if (!fresh->runs.empty()) {
-            if (fresh->runs.back().y != fresh->text_y)
+            if (fresh->runs.back().y != fresh->style.text_y)
                 d = ny - fresh->runs.back().y;
             else
                 fresh->runs.clear();

@@ -35,19 +35,9 @@ extern MessageStyle fullscreen_message_style;
 // One page of dialogue or caption; owns its chain of next pages.
 class Message {
 public:
-    int text_x = 0;
-    int text_y = 0;
-    int text_width = 0;
-    int text_height = 0;
-    int portrait_x = 0;
-    int portrait_y = 0;
-    int frame_x = 0;
-    int frame_y = 0;
-    int marker_offset_x = 0;
-    int marker_offset_y = 0;
-    int name_x = 0;
-    int name_y = 0;
-    int name_centring_width = 0;
+    // The layout last given. Its sprite ids are read only when a page is made (from the default
+    // style); a later style leaves the frame and marker sprites as they are.
+    MessageStyle style;
     std::string name; // markup
     std::string text; // markup
     bool fade = true;  // drawn in the message frame, fades in and out
@@ -71,7 +61,7 @@ public:
     ~Message();
 
     // Layout values only; the frame and marker sprites stay.
-    void set_style(const MessageStyle& style);
+    void set_style(const MessageStyle& new_style);
     void set_portrait(const Sprite& sprite);
     // Stores both texts and rebuilds every run and the chain.
     void set_text(const std::string& new_name, const std::string& new_text);
@@ -86,7 +76,7 @@ public:
     // Appends the runs of a marked-up text to the page, lays them out and paginates.
     static void parse_markup(Message& page, const std::string& markup);
 
-    TextRect text_rect() const { return {text_x, text_y, text_width, text_height}; }
+    TextRect text_rect() const { return {style.text_x, style.text_y, style.text_width, style.text_height}; }
 
 private:
     void copy_page(const Message& other);

@@ -2,6 +2,7 @@
 // talking characters' walk sheets, the portrait sheet, the finale's and credits' poses and the
 // sign board hold what the scenes and the message box ask of them.
 #include "engine/database.h"
+#include "engine/fix16.h"
 #include "tests/content/game_folder.h"
 
 #include <SDL.h>
@@ -48,7 +49,7 @@ Bounds opaque_bounds(const SDL_Surface& img, int x0, int y0, int w, int h, int m
     return b;
 }
 
-double frames_per_step(std::int32_t fix16) { return fix16 / 65536.0; }
+double frames_per_step(std::int32_t fix16) { return fix16 / static_cast<double>(fix16_one); }
 
 // The talking characters' looks, the credits' spirits among them: walked by scripts in four
 // directions.

@@ -2,6 +2,7 @@
 // the game's own database loaders, each checked against what its objects rely on.
 #include "engine/archive.h"
 #include "engine/database.h"
+#include "engine/fix16.h"
 #include "tests/content/game_folder.h"
 #include "tools/content/builder.h"
 
@@ -15,8 +16,6 @@
 
 namespace qir_tuln::content {
 namespace {
-
-constexpr std::int32_t fix16_one = 0x10000;
 
 using qir_tuln::testing::SurfacePtr;
 

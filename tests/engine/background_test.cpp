@@ -406,9 +406,9 @@ TEST_F(BackgroundTest, ScrollOffsetFallsBySpeedAndWrapsAtTheSpan)
     put_record(8, still);
     Background lone(8, -1, 0, 0);
     EXPECT_EQ(lone.span_width, 0u);
-    lone.scroll_offset_x = INT32_MIN + 0x8000;
+    lone.scroll_offset_x = fix16_minimum + fix16_one_half;
     lone.step();
-    EXPECT_EQ(lone.scroll_offset_x, INT32_MAX - 0x7FFF);
+    EXPECT_EQ(lone.scroll_offset_x, fix16_maximum - fix16_one_half + 1);
 
     // Seen through the parallax flag: ten steps move the pattern ten pixels to the left.
     BackgroundRecord shown = image_record(stripes64(), true, false, true);

@@ -10,6 +10,7 @@
 #include "engine/camera.h"
 #include "engine/database.h"
 #include "engine/engine.h"
+#include "engine/fix16.h"
 #include "engine/gfx/background.h"
 #include "engine/gfx/draw.h"
 #include "engine/gfx/screen.h"
@@ -61,7 +62,7 @@ struct RoomScene : ::testing::Test {
         r.tile_width = 16;
         r.tile_height = 16;
         r.depth = 100;
-        r.parallax_x = r.parallax_y = 0x10000;
+        r.parallax_x = r.parallax_y = fix16_one;
         zoom = 0.0f;
         set_viewport(640, 360, 1);
     }

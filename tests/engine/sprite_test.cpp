@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/database.h"
+#include "engine/fix16.h"
 #include "engine/gfx/draw.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/vbo.h"
@@ -46,7 +47,7 @@ SpriteRecord strip_record(int first, int last, int row)
     r.first_frame = static_cast<std::uint16_t>(first);
     r.last_frame = static_cast<std::uint16_t>(last);
     r.row = static_cast<std::uint16_t>(row);
-    r.speed = 0x10000;
+    r.speed = fix16_one;
     r.loop = true;
     return r;
 }
@@ -133,11 +134,11 @@ TEST_F(Sprites, FrameListCellsOffsetsAndOutOfSheetFrames)
     f0.column = 2;
     f0.row = 1;
     f0.offset_x = 3;
-    f0.speed = 0x10000;
+    f0.speed = fix16_one;
     f1.column = 1;
-    f1.speed = 0x10000;
+    f1.speed = fix16_one;
     bad.column = 7; // no such cell: drawn as nothing, never read past the quads
-    bad.speed = 0x10000;
+    bad.speed = fix16_one;
     r.frames = {f0, f1, bad};
     sprite_database[1] = r;
     Sprite s(1);

@@ -54,12 +54,12 @@ TEST_F(MessagePage, DefaultsAndStyles)
     Message m;
     EXPECT_EQ(m.text_rect().x, 190);
     EXPECT_EQ(m.text_rect().y, 270);
-    EXPECT_EQ(m.text_width, 437);
-    EXPECT_EQ(m.text_height, 83);
-    EXPECT_EQ(m.frame_x, 5);
-    EXPECT_EQ(m.name_x, -185);
-    EXPECT_EQ(m.name_centring_width, 174);
-    EXPECT_EQ(m.marker_offset_x, 621);
+    EXPECT_EQ(m.style.text_width, 437);
+    EXPECT_EQ(m.style.text_height, 83);
+    EXPECT_EQ(m.style.frame_x, 5);
+    EXPECT_EQ(m.style.name_x, -185);
+    EXPECT_EQ(m.style.name_centring_width, 174);
+    EXPECT_EQ(m.style.marker_offset_x, 621);
     EXPECT_EQ(m.frame_sprite.sprite_id, 2);
     EXPECT_EQ(m.continue_marker.sprite_id, 4);
     EXPECT_EQ(m.portrait.sprite_id, 0);
@@ -69,13 +69,18 @@ TEST_F(MessagePage, DefaultsAndStyles)
     EXPECT_EQ(m.next_page, nullptr);
 
     m.set_style(game::fullscreen_message_style);
-    EXPECT_EQ(m.text_x, 0);
-    EXPECT_EQ(m.text_y, 0);
-    EXPECT_EQ(m.text_width, 640);
-    EXPECT_EQ(m.text_height, 360);
-    EXPECT_EQ(m.name_centring_width, 0);
+    EXPECT_EQ(m.style.text_x, 0);
+    EXPECT_EQ(m.style.text_y, 0);
+    EXPECT_EQ(m.style.text_width, 640);
+    EXPECT_EQ(m.style.text_height, 360);
+    EXPECT_EQ(m.style.name_centring_width, 0);
     EXPECT_EQ(m.frame_sprite.sprite_id, 2) << "sprite ids are not taken from a style";
     EXPECT_EQ(m.continue_marker.sprite_id, 4);
+
+    const Message copy(m);
+    EXPECT_EQ(copy.style.text_width, 640) << "a copy keeps the page's style";
+    EXPECT_EQ(copy.style.text_height, 360);
+    EXPECT_EQ(copy.frame_sprite.sprite_id, 2);
 }
 
 TEST_F(MessagePage, TypingSoundOffSilencesTextButNotSoundRuns)
@@ -114,9 +119,9 @@ TEST_F(MessagePage, NamePlacement)
     };
     for (const Case& c : cases) {
         Message m;
-        m.name_centring_width = c.centring;
-        m.name_x = -185;
-        m.name_y = 72;
+        m.style.name_centring_width = c.centring;
+        m.style.name_x = -185;
+        m.style.name_y = 72;
         m.set_text(c.name, "Hi");
         ASSERT_EQ(m.runs.size(), c.moved.size() + 1) << c.name << " " << c.centring;
         for (std::size_t i = 0; i < c.moved.size(); ++i) {
@@ -157,7 +162,7 @@ TEST_F(MessagePage, TenLinesMakeThreePages)
             const TextElement& r = p->runs[i];
             if (r.text.empty()) continue;
             lines.insert(r.y);
-            EXPECT_LT(r.y + 16, p->text_y + p->text_height);
+            EXPECT_LT(r.y + 16, p->style.text_y + p->style.text_height);
             all += r.text;
         }
         EXPECT_LE(lines.size(), 4u);
@@ -176,8 +181,8 @@ TEST_F(MessagePage, FirstRunNeverMovesAndTinyRectanglesEnd)
     } cases[] = {{"", 10}, {"", 20}, {olvek(), 20}, {olvek(), 1}, {"Olvek", 5}};
     for (const Case& c : cases) {
         Message m;
-        m.text_width = 60;
-        m.text_height = c.height;
+        m.style.text_width = 60;
+        m.style.text_height = c.height;
         m.set_text(c.name, "one two three four five six seven eight nine ten eleven twelve");
         const auto pages = chain(m);
         EXPECT_GT(pages.size(), 1u) << c.name << " " << c.height;

@@ -341,7 +341,7 @@ TEST_F(CameraShake, RunsForItsFramesAtNineTenthsThenDecaysToZero)
     std::size_t next = 0;
     for (int frame = 1; frame <= 30; ++frame) {
         const std::int32_t start = draws[next++] % 360;
-        const std::int32_t angle = (start + (draws[next++] % 60 + 150) * 65536) % fix16_two_pi;
+        const std::int32_t angle = (start + (draws[next++] % 60 + 150) * fix16_one) % fix16_two_pi;
         camera_update();
         EXPECT_EQ(screen_shake_timer.frames, 30 - frame);
         EXPECT_EQ(screen_shake_timer.finished, frame == 30);

@@ -5,6 +5,7 @@
 
 #include "engine/archive.h"
 #include "engine/archive_writer.h"
+#include "engine/fix16.h"
 
 #include <gtest/gtest.h>
 
@@ -231,7 +232,7 @@ TEST_F(DatabaseTest, WriterLaysOutTheExactBytes)
     strip.row = 5;
     strip.first_frame = 6;
     strip.last_frame = 0x0107;
-    strip.speed = 0x8000;
+    strip.speed = fix16_one_half;
     strip.hit_box_left = -1;
     strip.hit_box_top = 2;
     strip.hit_box_right = 3;
@@ -242,7 +243,7 @@ TEST_F(DatabaseTest, WriterLaysOutTheExactBytes)
     frames.name = "f";
     frames.loop = true;
     frames.cell_width = frames.cell_height = 0;
-    frames.frames = {{1, 2, -3, 4, 0x10000, {{-2, 0, 0, 0}}}};
+    frames.frames = {{1, 2, -3, 4, fix16_one, {{-2, 0, 0, 0}}}};
 
     BackgroundRecord tiles;
     tiles.id = 2;
@@ -250,8 +251,8 @@ TEST_F(DatabaseTest, WriterLaysOutTheExactBytes)
     tiles.image_file = "i";
     tiles.repeat_x = tiles.parallax = true;
     tiles.depth = -5;
-    tiles.parallax_x = 0x10000;
-    tiles.parallax_y = -0x10000;
+    tiles.parallax_x = fix16_one;
+    tiles.parallax_y = -fix16_one;
     tiles.scroll_speed_x = 170197; // 2597 thousandths through the float constant
     tiles.scroll_mode = 3;
     tiles.tile_width = 16;
@@ -368,13 +369,13 @@ TEST_F(DatabaseTest, ThousandthsConversions)
     const Case cases[] = {
         {0, 0, 0},
         {1, 65, 65},
-        {500, 0x8000, 32768},
-        {1000, 0x10000, 0x10000},
+        {500, fix16_one_half, fix16_one_half},
+        {1000, fix16_one, fix16_one},
         {2597, 170196, 170197}, // the float constant's extra 3e-6 crosses a whole unit here
         {32767, 2147418, 2147418},
         {65535, 4294901, 4294901},
         {-1, 0, -65},
-        {-1000, 0, -0x10000},
+        {-1000, 0, -fix16_one},
         {-2597, 0, -170197},
         {-32768, 0, -2147483},
     };
@@ -667,7 +668,7 @@ TEST_F(DatabaseTest, WriterRefusesRecordsItCannotStore)
         {"speed no thousandths give", [&](Bytes& out, std::string* e) {
              return build_sprite_database(sprite([](SpriteRecord& r) { r.speed = 1; }), out, e); }},
         {"negative speed", [&](Bytes& out, std::string* e) {
-             return build_sprite_database(sprite([](SpriteRecord& r) { r.speed = -0x10000; }), out, e); }},
+             return build_sprite_database(sprite([](SpriteRecord& r) { r.speed = -fix16_one; }), out, e); }},
         {"strip field with a frame list", [&](Bytes& out, std::string* e) {
              return build_sprite_database(sprite([&](SpriteRecord& r) { r.frames = {frame}; r.hit_box_top = 1; }),
                                           out, e); }},

@@ -14,7 +14,35 @@ namespace {
 // Exact products and quotients of 32-bit values with their 16 fraction bits.
 __extension__ typedef unsigned __int128 wide_uint;
 
+using qir_tuln::fix16_maximum;
+using qir_tuln::fix16_minimum;
+using qir_tuln::fix16_one;
+using qir_tuln::fix16_one_half;
 using qir_tuln::fix16_overflow;
+using qir_tuln::fix16_pi;
+using qir_tuln::fix16_pi_half;
+using qir_tuln::fix16_two_pi;
+
+TEST(Fix16, NamedConstantsAreTheirValuesRoundedDown)
+{
+    const double pi = std::acos(-1.0);
+    const struct {
+        const char* name;
+        std::int32_t value;
+        double exact;
+    } cases[] = {
+        {"one", fix16_one, 1.0},
+        {"one half", fix16_one_half, 0.5},
+        {"maximum", fix16_maximum, 32768.0 - 1.0 / 65536.0},
+        {"minimum", fix16_minimum, -32768.0},
+        {"overflow", fix16_overflow, -32768.0},
+        {"one degree", qir_tuln::fix16_one_degree, pi / 180.0},
+        {"pi half", fix16_pi_half, pi / 2.0},
+        {"pi", fix16_pi, pi},
+        {"two pi", fix16_two_pi, 2.0 * pi},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.value, std::floor(c.exact * 65536.0)) << c.name;
+}
 
 enum class Op { mul, div, half, sin, cos };
 
@@ -40,42 +68,42 @@ std::int32_t apply(const EdgeCase& c)
 TEST(Fix16, EdgeValues)
 {
     const EdgeCase cases[] = {
-        {Op::mul, 0x18000, 0x20000, 0x30000},          // 1.5 * 2 = 3
-        {Op::mul, -1, 1, -1},                          // floor, not toward zero
-        {Op::mul, 0x7FFFFFFF, 0x10000, 0x7FFFFFFF},    // largest product that fits
-        {Op::mul, 0x7FFFFFFF, 0x10001, fix16_overflow},
-        {Op::mul, 0x7FFFFFFF, 0x20000, fix16_overflow},
+        {Op::mul, fix16_one + fix16_one_half, 2 * fix16_one, 3 * fix16_one}, // 1.5 * 2 = 3
+        {Op::mul, -1, 1, -1},                                                 // floor, not toward zero
+        {Op::mul, fix16_maximum, fix16_one, fix16_maximum},                   // largest product that fits
+        {Op::mul, fix16_maximum, fix16_one + 1, fix16_overflow},
+        {Op::mul, fix16_maximum, 2 * fix16_one, fix16_overflow},
         {Op::mul, -0x40000000, -0x20000, fix16_overflow},
         {Op::div, 0, 0, fix16_overflow},
         {Op::div, 1, 0, fix16_overflow},
-        {Op::div, INT32_MIN, 0, fix16_overflow},
-        {Op::div, INT32_MAX, 0, fix16_overflow},
-        {Op::div, 0x10000, 0x30000, 21845},            // 1/3 truncated, not rounded
-        {Op::div, -0x10000, 0x30000, -21845},
-        {Op::div, 0x10000, -0x30000, -21845},
-        {Op::div, -0x10000, -0x30000, 21845},
-        {Op::div, 500, 1000, 0x8000},                  // plain integers give their ratio
-        {Op::div, 7, 2, 0x38000},
-        {Op::div, 0x7FFFFFFF, 0x8000, fix16_overflow},
-        {Op::div, 0x7FFF0000, 0x10000, 0x7FFF0000},    // largest quotient that fits
-        {Op::div, INT32_MIN, -0x10000, fix16_overflow}, // +32768 does not fit
-        {Op::div, INT32_MIN, INT32_MIN, 0x10000},
+        {Op::div, fix16_minimum, 0, fix16_overflow},
+        {Op::div, fix16_maximum, 0, fix16_overflow},
+        {Op::div, fix16_one, 3 * fix16_one, 21845},    // 1/3 truncated, not rounded
+        {Op::div, -fix16_one, 3 * fix16_one, -21845},
+        {Op::div, fix16_one, -3 * fix16_one, -21845},
+        {Op::div, -fix16_one, -3 * fix16_one, 21845},
+        {Op::div, 500, 1000, fix16_one_half},          // plain integers give their ratio
+        {Op::div, 7, 2, 3 * fix16_one + fix16_one_half},
+        {Op::div, fix16_maximum, fix16_one_half, fix16_overflow},
+        {Op::div, 0x7FFF0000, fix16_one, 0x7FFF0000},  // largest quotient that fits
+        {Op::div, fix16_minimum, -fix16_one, fix16_overflow}, // +32768 does not fit
+        {Op::div, fix16_minimum, fix16_minimum, fix16_one},
         {Op::div, 130, 0x104001, 8},                   // wide divisor: one over the exact 7
         {Op::div, -130, 0x104001, -8},
         {Op::half, -1, 0, 0},
         {Op::half, 3, 0, 1},
         {Op::half, -3, 0, -1},
-        {Op::half, INT32_MIN, 0, -0x40000000},
-        {Op::half, INT32_MAX, 0, 0x3FFFFFFF},
+        {Op::half, fix16_minimum, 0, -0x40000000},
+        {Op::half, fix16_maximum, 0, 0x3FFFFFFF},
         {Op::sin, 0, 0, 0},
         {Op::sin, 5, 0, 5},
-        {Op::sin, 411774 + 5, 0, 5},
-        {Op::sin, 102943, 0, 65536},
-        {Op::sin, -102943, 0, -65536},
-        {Op::sin, 205887, 0, 0},
-        {Op::sin, -205887, 0, 0},
-        {Op::cos, 0, 0, 65536},
-        {Op::cos, 102944, 0, 0},
+        {Op::sin, fix16_two_pi + 5, 0, 5},
+        {Op::sin, fix16_pi_half, 0, fix16_one},
+        {Op::sin, -fix16_pi_half, 0, -fix16_one},
+        {Op::sin, fix16_pi, 0, 0},
+        {Op::sin, -fix16_pi, 0, 0},
+        {Op::cos, 0, 0, fix16_one},
+        {Op::cos, fix16_pi_half + 1, 0, 0},
     };
     for (const EdgeCase& c : cases) {
         EXPECT_EQ(apply(c), c.expected) << "op " << static_cast<int>(c.op) << " a=" << c.a << " b=" << c.b;
@@ -98,8 +126,8 @@ std::int32_t signed_result(std::uint64_t mag, bool negative)
 std::int32_t random_operand(std::mt19937_64& rng)
 {
     static constexpr std::int32_t extremes[] = {
-        0, 1, -1, 2, INT32_MAX, INT32_MIN, INT32_MIN + 1, 0x10000, -0x10000,
-        0xFFFFF, 0x100000, -0x100000, 0x7FFF0000, 0x20000, 0x8000,
+        0, 1, -1, 2, fix16_maximum, fix16_minimum, fix16_minimum + 1, fix16_one, -fix16_one,
+        0xFFFFF, 0x100000, -0x100000, 0x7FFF0000, 2 * fix16_one, fix16_one_half,
     };
     const std::uint64_t pick = rng();
     if (pick % 16 == 0) return extremes[(pick >> 8) % std::size(extremes)];
@@ -118,7 +146,7 @@ TEST(Fix16, DivideMatchesExactQuotient)
         std::int32_t b = random_operand(rng);
         if (i % 8 == 0) {
             // Right at the overflow boundary: |a| = 32768 * |b| overflows, one less does not.
-            const std::uint32_t mb = 1 + static_cast<std::uint32_t>(rng() % 0x10000);
+            const std::uint32_t mb = 1 + static_cast<std::uint32_t>(rng() % fix16_one);
             const std::uint32_t ma = (mb << 15) - static_cast<std::uint32_t>(rng() & 1);
             a = static_cast<std::int32_t>((ma == 0x80000000u || (rng() & 1)) ? 0u - ma : ma);
             b = static_cast<std::int32_t>((rng() & 1) ? 0u - mb : mb);
@@ -131,7 +159,7 @@ TEST(Fix16, DivideMatchesExactQuotient)
         const wide_uint ub = magnitude(b);
         const wide_uint exact = (ua << 16) / ub;
 
-        ASSERT_EQ(qir_tuln::fix16_half(a), qir_tuln::fix16_div(a, 0x20000)) << "a=" << a;
+        ASSERT_EQ(qir_tuln::fix16_half(a), qir_tuln::fix16_div(a, 2 * fix16_one)) << "a=" << a;
 
         if (ub <= 0xFFFFF) {
             if (exact >= 0x80000000u) {
@@ -179,7 +207,7 @@ TEST(Fix16, MultiplyMatchesWideProduct)
             continue;
         }
         // Floor division, written without the shift the engine uses.
-        const std::int64_t floored = product >= 0 ? product / 65536 : -((-product + 65535) / 65536);
+        const std::int64_t floored = product >= 0 ? product / fix16_one : -((-product + fix16_one - 1) / fix16_one);
         ASSERT_EQ(got, floored) << "a=" << a << " b=" << b;
         ++fits;
     }
@@ -190,7 +218,7 @@ TEST(Fix16, MultiplyMatchesWideProduct)
 TEST(Fix16, SineTableFollowsItsRule)
 {
     using qir_tuln::fix16_sine_table;
-    constexpr int size = 102688;
+    constexpr int size = qir_tuln::fix16_sine_table_size;
     EXPECT_EQ(fix16_sine_table[0], 0);
     EXPECT_EQ(fix16_sine_table[size - 1], 65535);
     EXPECT_EQ(fix16_sine_table[size - 2], 65535);
@@ -211,41 +239,38 @@ TEST(Fix16, SineTableFollowsItsRule)
 void expect_sine_symmetries(std::int32_t x)
 {
     using qir_tuln::fix16_cos;
-    using qir_tuln::fix16_pi;
     using qir_tuln::fix16_sin;
-    using qir_tuln::fix16_two_pi;
     const std::int32_t s = fix16_sin(x);
-    ASSERT_LE(s, 65536) << x;
-    ASSERT_GE(s, -65536) << x;
+    ASSERT_LE(s, fix16_one) << x;
+    ASSERT_GE(s, -fix16_one) << x;
     ASSERT_EQ(fix16_sin(-x), -s) << x;
     ASSERT_EQ(fix16_sin(x + fix16_two_pi), s) << x;
     ASSERT_EQ(fix16_sin(x + fix16_pi), -s) << x;
     ASSERT_EQ(fix16_sin(fix16_pi - x), s) << x;
-    ASSERT_EQ(fix16_cos(x), fix16_sin(x + qir_tuln::fix16_pi_half)) << x;
+    ASSERT_EQ(fix16_cos(x), fix16_sin(x + fix16_pi_half)) << x;
 }
 
 TEST(Fix16, SineIsTheMirroredTable)
 {
     using qir_tuln::fix16_sin;
     // First quarter: the table itself, then exactly 1.0 up to the quarter turn.
-    for (std::int32_t x = 0; x <= qir_tuln::fix16_pi_half; ++x) {
-        const std::int32_t expected = x < qir_tuln::fix16_sine_table_size ? qir_tuln::fix16_sine_table[x] : 65536;
+    for (std::int32_t x = 0; x <= fix16_pi_half; ++x) {
+        const std::int32_t expected = x < qir_tuln::fix16_sine_table_size ? qir_tuln::fix16_sine_table[x] : fix16_one;
         ASSERT_EQ(fix16_sin(x), expected) << x;
     }
     // Two full turns either side of zero, every angle.
-    for (std::int32_t x = -2 * qir_tuln::fix16_two_pi; x <= 2 * qir_tuln::fix16_two_pi; ++x) {
+    for (std::int32_t x = -2 * fix16_two_pi; x <= 2 * fix16_two_pi; ++x) {
         expect_sine_symmetries(x);
     }
     // Angles anywhere in range, kept clear of the ends so x + 2 pi does not wrap.
     std::mt19937_64 rng(0x51'4E);
-    std::uniform_int_distribution<std::int32_t> angle(INT32_MIN + qir_tuln::fix16_two_pi,
-                                                      INT32_MAX - qir_tuln::fix16_two_pi);
+    std::uniform_int_distribution<std::int32_t> angle(fix16_minimum + fix16_two_pi, fix16_maximum - fix16_two_pi);
     for (int i = 0; i < 200'000; ++i) expect_sine_symmetries(angle(rng));
 
     // The extreme angles are legal, and the cosine's quarter turn wraps around in 32 bits.
-    EXPECT_EQ(fix16_sin(INT32_MIN), fix16_sin(INT32_MIN + qir_tuln::fix16_two_pi));
-    EXPECT_EQ(fix16_sin(INT32_MAX), fix16_sin(INT32_MAX - qir_tuln::fix16_two_pi));
-    EXPECT_EQ(qir_tuln::fix16_cos(INT32_MAX), fix16_sin(INT32_MIN + qir_tuln::fix16_pi_half - 1));
+    EXPECT_EQ(fix16_sin(fix16_minimum), fix16_sin(fix16_minimum + fix16_two_pi));
+    EXPECT_EQ(fix16_sin(fix16_maximum), fix16_sin(fix16_maximum - fix16_two_pi));
+    EXPECT_EQ(qir_tuln::fix16_cos(fix16_maximum), fix16_sin(fix16_minimum + fix16_pi_half - 1));
 }
 
 } // namespace

@@ -97,8 +97,8 @@ TEST_F(Markup, SpeedEffectAndInstantCodes)
     } cases[] = {
         {"\\s[9]x", 45874, 0, false},
         {"\\s[9]\\s[5]x", 22937, 0, false},
-        {"\\s[1]x", fix16_mul(22937, 8192), 0, false},
-        {"\\s[3]\\s[0]x", fix16_mul(22937, 32768), 0, false},
+        {"\\s[1]x", fix16_mul(22937, fix16_one / 8), 0, false},
+        {"\\s[3]\\s[0]x", fix16_mul(22937, fix16_one_half), 0, false},
         {"\\s[10]x", 22937, 0, false},
         {"\\s[]x", 22937, 0, false},
         {"\\a[wave]x", 22937, 2, false},
@@ -345,7 +345,7 @@ TEST_F(Markup, PageOverflowAndInstantRuns)
     // Runs are completed once their successor fits: the run before the overflow is not.
     EXPECT_TRUE(runs[0].done);
     EXPECT_EQ(runs[0].shown_text, "ab");
-    EXPECT_EQ(runs[0].progress.raw, 3 * 65536);
+    EXPECT_EQ(runs[0].progress.raw, 3 * fix16_one);
     EXPECT_FALSE(runs[1].done);
     EXPECT_FALSE(runs[2].done);
     // The kept line fits whatever its height; the next one does not.
@@ -392,7 +392,7 @@ TEST_F(Markup, WaveCounterCountsGlyphsAndShownIcons)
         std::int32_t progress;
         int counted;
     } cases[] = {
-        {2, false, 0, 3}, {2, true, 0, 4}, {2, true, -65536, 3}, {1, true, 0, 0}, {0, true, 0, 0},
+        {2, false, 0, 3}, {2, true, 0, 4}, {2, true, -fix16_one, 3}, {1, true, 0, 0}, {0, true, 0, 0},
     };
     for (const Case& c : cases) {
         TextElement r;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/fix16.h"
 #include "engine/sprite.h"
 
 using namespace qir_tuln;
@@ -32,7 +33,7 @@ SpriteFrame frame(std::int32_t speed, std::vector<HitBox> boxes = {})
 
 TEST(SpriteAnimation, StripWrapsOrHoldsAtItsLastFrame)
 {
-    Sprite looping = strip(2, 5, 0x8000, true);
+    Sprite looping = strip(2, 5, fix16_one_half, true);
     std::vector<std::int32_t> seen;
     for (int i = 0; i < 9; ++i) {
         seen.push_back(looping.frame_position);
@@ -40,7 +41,7 @@ TEST(SpriteAnimation, StripWrapsOrHoldsAtItsLastFrame)
     }
     EXPECT_EQ(seen, (std::vector<std::int32_t>{0x20000, 0x28000, 0x30000, 0x38000, 0x40000, 0x48000, 0x50000,
                                                0x58000, 0x20000}));
-    Sprite held = strip(2, 5, 0x8000, false);
+    Sprite held = strip(2, 5, fix16_one_half, false);
     for (int i = 0; i < 20; ++i) held.animate();
     EXPECT_EQ(held.frame_position >> 16, 5);
     EXPECT_FALSE(held.ended); // strips never set the flag
@@ -57,7 +58,7 @@ TEST(SpriteAnimation, StripEndIsSeenOneStepBeforeEveryWrapAtAnySpeed)
     }
     EXPECT_EQ(ended_at, (std::vector<int>{15, 19, 23}));
     // Speeds of 2.0 and more jump past last + 1: the end must still be seen.
-    for (std::int32_t speed : {0x10000, 0x20000, 0x30000, 0x50000}) {
+    for (std::int32_t speed : {fix16_one, 2 * fix16_one, 3 * fix16_one, 5 * fix16_one}) {
         Sprite fast = strip(0, 3, speed, false);
         int seen = 0;
         for (int step = 0; step < 8; ++step) {
@@ -66,20 +67,21 @@ TEST(SpriteAnimation, StripEndIsSeenOneStepBeforeEveryWrapAtAnySpeed)
         }
         EXPECT_GT(seen, 0) << speed;
     }
-    Sprite back = strip(1, 4, 0x10000, false);
+    Sprite back = strip(1, 4, fix16_one, false);
     EXPECT_TRUE(back.animation_ended_backward());
 }
 
 TEST(SpriteAnimation, FrameListUsesTheSpeedOfTheFrameLeftAndEnds)
 {
     Sprite s(0);
-    s.frames = {frame(0x10000, {{1, 2, 3, 4}}), frame(0x8000), frame(0x10000, {{5, 6, 7, 8}}), frame(0x10000)};
+    s.frames = {frame(fix16_one, {{1, 2, 3, 4}}), frame(fix16_one_half), frame(fix16_one, {{5, 6, 7, 8}}),
+                frame(fix16_one)};
     s.loop = false;
     s.animate(); // leaves frame 0 at speed 1.0: onto frame 1, which has no box
-    EXPECT_EQ(s.frame_position, 0x10000);
+    EXPECT_EQ(s.frame_position, fix16_one);
     EXPECT_EQ(s.bbox_left, 0); // the record box (none here) stays
     s.animate(); // frame 1's half speed
-    EXPECT_EQ(s.frame_position, 0x18000);
+    EXPECT_EQ(s.frame_position, fix16_one + fix16_one_half);
     s.animate();
     EXPECT_EQ(s.frame_position >> 16, 2);
     EXPECT_EQ(s.bbox_left, 5);
@@ -95,7 +97,7 @@ TEST(SpriteAnimation, FrameListUsesTheSpeedOfTheFrameLeftAndEnds)
 TEST(SpriteAnimation, FrameSettersTakeTheNearestEarlierBox)
 {
     Sprite s(0);
-    for (int i = 0; i < 16; ++i) s.frames.push_back(i <= 3 ? frame(0x10000, {{i, 0, 0, 0}}) : frame(0x10000));
+    for (int i = 0; i < 16; ++i) s.frames.push_back(i <= 3 ? frame(fix16_one, {{i, 0, 0, 0}}) : frame(fix16_one));
     s.set_frame_index(15); // looks back to frame 5 only
     EXPECT_EQ(s.bbox_left, 0);
     EXPECT_EQ(s.frame_position, 15 << 16);
@@ -111,7 +113,7 @@ TEST(SpriteAnimation, FrameSettersTakeTheNearestEarlierBox)
 TEST(SpriteAnimation, BoxSettersWriteTheCurrentFrameToo)
 {
     Sprite s(0);
-    s.frames = {frame(0x10000), frame(0x10000)};
+    s.frames = {frame(fix16_one), frame(fix16_one)};
     s.set_bbox_left(-4);
     ASSERT_EQ(s.frames[0].hit_boxes.size(), 1u);
     EXPECT_EQ(s.frames[0].hit_boxes[0], (HitBox{-4, 0, 0, 0}));
