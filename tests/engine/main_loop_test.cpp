@@ -33,7 +33,7 @@ TEST_F(MainLoop, StartUpRunsInItsFixedOrderInAnEmptyFolder)
 {
     const std::string& out = qir_tuln::testing::startup_output();
     const std::vector<std::string> in_order = {
-        "Quillmarch Version 1.0.1623.9064 Release, Build 1769.\nBuilt on ",
+        "Harness Version 0.2.4.8 Debug, Build 42.\nBuilt on ",
         "Running with Tuln 0.1 PreAlpha\n",
         "Started on ",
         "Loading archive \"data.tra\"...\nThere was an error trying to access the file.\n",
@@ -51,7 +51,7 @@ TEST_F(MainLoop, StartUpRunsInItsFixedOrderInAnEmptyFolder)
         ASSERT_NE(found, std::string::npos) << "missing or out of order: " << piece << "\n--- output:\n" << out;
         at = found + piece.size();
     }
-    EXPECT_EQ(out.rfind("Quillmarch", 0), 0u);
+    EXPECT_EQ(out.rfind("Harness Version ", 0), 0u);
 }
 
 TEST_F(MainLoop, PassesStepDrawAndDeleteInOrder)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/collision.h"
+#include "engine/game_tables.h"
 #include "engine/object.h"
 #include "engine/sprite.h"
 
@@ -13,7 +14,15 @@ using namespace qir_tuln;
 
 namespace {
 
-constexpr int player = 3;
+// A small game's tables: its player type, a group a door reacts to and what attacks hit.
+constexpr int player = 5;
+constexpr int hittable_group = 6;
+
+const GameTables test_tables{
+    .collision_groups = {{2, {player, 27}}, {hittable_group, {32, 35, 51}}},
+    .player_type_id = player,
+    .hittable_group = hittable_group,
+};
 
 struct Body : ObjectNoop {
     using ObjectNoop::ObjectNoop;
@@ -43,13 +52,14 @@ struct Collision : ::testing::Test {
     {
         reset_object_registries();
         set_object_factory(&body_factory);
-        register_collision_groups();
+        set_game_tables(test_tables);
         clear_collision_layers();
     }
     void TearDown() override
     {
         reset_object_registries();
         set_object_factory(nullptr);
+        set_game_tables({});
         clear_collision_layers();
     }
     // A registered object whose hit box is (x, y) to (x + w, y + h).
@@ -616,7 +626,7 @@ TEST_F(Collision, PlayerWithinRadiusSkipsADestroyedPlayer)
     EXPECT_EQ(player_within_radius(8, 8, 0), second);
 }
 
-TEST_F(Collision, CollectHittableAppendsGroupFourInTypeOrder)
+TEST_F(Collision, CollectHittableAppendsTheHittableGroupInTypeOrder)
 {
     Object* vase = make(51, 0, 0);
     Object* chicken = make(35, 0, 0);
