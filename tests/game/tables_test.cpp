@@ -5,7 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio.h"
+#include "engine/collision.h"
+#include "engine/object.h"
+#include "engine/text/markup.h"
 #include "game/tables.h"
+
+namespace qir_tuln::game {
+// A class of the game's namespace, as the factory makes them.
+struct obj_tables_test_probe : ObjectNoop {
+    using ObjectNoop::ObjectNoop;
+};
+} // namespace qir_tuln::game
 
 namespace qir_tuln {
 namespace {
@@ -47,6 +57,33 @@ TEST_F(GameTablesInstalled, EachTrackIsAModuleUnderBgmInItsFormat)
         EXPECT_TRUE(file.ends_with(formats[i])) << file;
         EXPECT_TRUE(files.insert(file).second) << file;
     }
+}
+
+TEST_F(GameTablesInstalled, MarkupMayPlayEverySoundButTheTypingSound)
+{
+    ASSERT_FALSE(sound_table.empty());
+    EXPECT_EQ(markup_last_sound_id, sound_table.back().id);
+}
+
+// A type listed twice in a group would be found, and collected as hittable, twice.
+TEST_F(GameTablesInstalled, GroupsListEachTypeOnceAndTheHittableGroupExists)
+{
+    for (const auto& [group, types] : collision_groups) {
+        std::set<int> seen;
+        for (int type_id : types) EXPECT_TRUE(seen.insert(type_id).second) << "group " << group << ", type " << type_id;
+    }
+    const GameTables& tables = game::game_tables();
+    ASSERT_TRUE(tables.hittable_group.has_value());
+    EXPECT_TRUE(collision_groups.contains(*tables.hittable_group));
+    EXPECT_TRUE(tables.player_type_id.has_value());
+}
+
+TEST_F(GameTablesInstalled, TypeNamesDropTheGamesNamespace)
+{
+    game::obj_tables_test_probe in_game(0, 0, 0, 0, 0);
+    EXPECT_EQ(object_type_name(in_game), "obj_tables_test_probe");
+    ObjectNoop engine_side(0, 0, 0, 0, 0);
+    EXPECT_EQ(object_type_name(engine_side), "qir_tuln::ObjectNoop");
 }
 
 } // namespace

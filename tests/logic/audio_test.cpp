@@ -87,6 +87,24 @@ TEST_F(AudioClosed, EveryCallSkipsTheMixer)
                       }));
 }
 
+TEST_F(AudioClosed, WithNoTablesInstalledEveryIdIsUnknown)
+{
+    set_game_tables({});
+    EXPECT_TRUE(sound_table.empty());
+    EXPECT_TRUE(music_table.empty());
+    play_sound(0);
+    EXPECT_EQ(load_sound(2), nullptr);
+    EXPECT_FALSE(play_music(0));
+    EXPECT_EQ(sound_id_from_name("SND_type"), -1);
+    EXPECT_TRUE(sound_cache.empty());
+    EXPECT_EQ(current_music_path, "");
+    EXPECT_EQ(logged, (std::vector<std::string>{
+                          "Couldn't load sound \"Unknown Sound\"",
+                          "Couldn't load sound \"Unknown Sound\"",
+                          "Couldn't load music \"Unknown Music\"",
+                      }));
+}
+
 TEST(SoundTable, NamesMatchExactly)
 {
     install_test_tables();

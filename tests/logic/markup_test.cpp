@@ -187,6 +187,17 @@ TEST_F(Markup, SoundRuns)
     set_game_tables({});
 }
 
+TEST_F(Markup, WithNoTablesInstalledASoundRunPlaysNothingOfItsOwn)
+{
+    set_game_tables({});
+    for (const char* text : {"\\p[1]x", "\\p[22]x", "\\p[SND_type]x"}) {
+        const auto runs = parse(text, {0, 0, 10000, 10000}, -1);
+        ASSERT_EQ(runs.size(), 3u) << text;
+        EXPECT_EQ(runs[1].kind, text_kind_sound) << text;
+        EXPECT_EQ(runs[1].sound_id, -1) << text;
+    }
+}
+
 TEST_F(Markup, MissingIconGivesAnEmptyRun)
 {
     const auto runs = parse("a\\g[missing]b");
