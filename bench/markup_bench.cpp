@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
+#include "engine/game_tables.h"
 #include "engine/text/font.h"
 #include "engine/text/markup.h"
 
@@ -21,6 +22,16 @@ void use_metric_font()
     f.space_width = 3;
     f.line_height = 16;
     qir_tuln::font_cache.push_back(f);
+}
+
+// A small sound table, so that the dialogue's sound code finds its sound as in the game.
+void use_sound_table()
+{
+    static constexpr qir_tuln::SoundTableEntry sounds[] = {
+        {0, "SND_type", "sfx/type.wav"},
+        {1, "SND_item", "sfx/item.wav"},
+    };
+    qir_tuln::set_game_tables({.sound_table = sounds, .markup_last_sound_id = 1});
 }
 
 std::string long_dialogue()
@@ -49,6 +60,7 @@ std::vector<qir_tuln::TextElement> laid_out(const std::string& text)
 void BM_MarkupLayout(benchmark::State& state)
 {
     use_metric_font();
+    use_sound_table();
     const std::string text = long_dialogue();
     for (auto _ : state) benchmark::DoNotOptimize(laid_out(text));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));

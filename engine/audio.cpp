@@ -10,6 +10,9 @@ namespace qir_tuln {
 
 bool audio_open = false;
 
+std::span<const SoundTableEntry> sound_table;
+std::span<const MusicTableEntry> music_table;
+
 std::map<int, Mix_Chunk*> sound_cache;
 
 Mix_Music* current_music = nullptr;
@@ -87,6 +90,12 @@ int clamp_volume(int volume)
 }
 
 } // namespace
+
+void set_sound_tables(std::span<const SoundTableEntry> sounds, std::span<const MusicTableEntry> music)
+{
+    sound_table = sounds;
+    music_table = music;
+}
 
 void play_sound(int id)
 {

@@ -1,9 +1,9 @@
 // Sound effects and music through the mixer.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,49 +24,17 @@ struct MusicTableEntry {
     int id;
     const char* name;
     const char* role;
-    const char* file; // under "bgm/", with the extension of its tracker format
+    const char* file; // with the extension of its tracker format
 };
 
-inline constexpr std::array<SoundTableEntry, 23> sound_table{{
-    {0, "SND_type", "sfx/type.wav"},
-    {1, "SND_cursor", "sfx/cursor.wav"},
-    {2, "SND_confirm", "sfx/confirm.wav"},
-    {3, "SND_cancel", "sfx/cancel.wav"},
-    {4, "SND_open2", "sfx/open2.wav"},
-    {5, "SND_close1", "sfx/close1.wav"},
-    {6, "SND_blow1", "sfx/blow1.wav"},
-    {7, "SND_blow6", "sfx/blow6.wav"},
-    {8, "SND_swing", "sfx/swing.wav"},
-    {9, "SND_throw", "sfx/throw.wav"},
-    {10, "SND_item", "sfx/item.wav"},
-    {11, "SND_tap", "sfx/tap.wav"},
-    {12, "SND_tick", "sfx/type.wav"}, // the typing sound again, cached under its own id
-    {13, "SND_chicken", "sfx/chicken.wav"},
-    {14, "SND_game_over", "sfx/go_die.wav"},
-    {15, "SND_wind4", "sfx/wind4.wav"},
-    {16, "SND_gate", "sfx/gate.wav"},
-    {17, "SND_switch2", "sfx/switch2.wav"},
-    {18, "SND_break", "sfx/break.wav"},
-    {19, "SND_escape", "sfx/escape.wav"},
-    {20, "SND_sword1", "sfx/sword1.wav"},
-    {21, "SND_sword3", "sfx/sword3.wav"},
-    {22, "SND_switch2_s", "sfx/switch2_s.wav"},
-}};
+// The installed sounds and music, ids equal to their positions; empty until the game installs them.
+// Only a view is kept: the installer's arrays must outlive their use.
+extern std::span<const SoundTableEntry> sound_table;
+extern std::span<const MusicTableEntry> music_table;
 
-inline constexpr std::array<MusicTableEntry, 12> music_table{{
-    {0, "MUS_title", "title screen", "bgm/title.xm"},
-    {1, "MUS_map", "world map", "bgm/map.it"},
-    {2, "MUS_intro", "intro", "bgm/intro.xm"},
-    {3, "MUS_game_over", "game over", "bgm/game_over.it"},
-    {4, "MUS_castle", "castle", "bgm/castle.it"},
-    {5, "MUS_evil", "evil theme", "bgm/evil.mod"},
-    {6, "MUS_tower_outside", "outside the tower", "bgm/tower_outside.it"},
-    {7, "MUS_forest", "forest", "bgm/forest.it"},
-    {8, "MUS_tower", "inside the tower", "bgm/tower.it"},
-    {9, "MUS_flashback", "flashback", "bgm/flashback.it"},
-    {10, "MUS_tension", "tension theme", "bgm/tension.s3m"},
-    {11, "MUS_credits", "credits", "bgm/credits.it"},
-}};
+// Installs the game's tables at start-up, before any sound or track is asked for (chunks already
+// cached stay under their ids).
+void set_sound_tables(std::span<const SoundTableEntry> sounds, std::span<const MusicTableEntry> music);
 
 // Loaded sounds by id. Entries stay until the process ends; failures are never stored.
 extern std::map<int, Mix_Chunk*> sound_cache;

@@ -10,16 +10,6 @@ namespace qir_tuln {
 std::map<int, std::vector<int>> collision_groups;
 std::vector<CollisionLayer> collision_layers;
 
-void register_collision_groups()
-{
-    collision_groups.clear();
-    collision_groups[1] = {0, 11, 27, 33, 50};              // what the hero can interact with
-    collision_groups[2] = {3, 27};                          // what doors react to
-    collision_groups[3] = {3, 27, 35, 46, 52};              // what presses floor buttons
-    collision_groups[4] = {22, 32, 35, 46, 51, 52, 53};     // what attacks and projectiles hit
-    collision_groups[5] = {0};                              // plain characters that stop projectiles
-}
-
 namespace {
 
 // What a layer index outside the file's 16-bit range gets: held, never queried.
@@ -27,8 +17,9 @@ CollisionLayer detached_layer;
 // The layers the last clear discarded, kept until the next one.
 std::vector<CollisionLayer> retired_layers;
 
-constexpr std::int32_t player_type_id = 3;
-constexpr int hittable_group = 4;
+// None until the game installs its own.
+std::optional<int> player_type_id;
+std::optional<int> hittable_group;
 constexpr std::uint32_t grid_result_base = 0x7FFFFFFFu;
 
 // Edges in 64 bits: positions, box offsets and moves are each 32-bit.
@@ -125,6 +116,14 @@ bool is_live(const Object* obj)
 }
 
 } // namespace
+
+void set_collision_tables(const std::map<int, std::vector<int>>& groups, std::optional<int> player_type,
+    std::optional<int> hittable)
+{
+    collision_groups = groups;
+    player_type_id = player_type;
+    hittable_group = hittable;
+}
 
 // --- shapes and layers -----------------------------------------------------------------------
 
@@ -385,7 +384,7 @@ Object* instance_in_rect(int type_id, int top, int right, int bottom, int left)
 
 Object* player_within_radius(int x, int y, int r)
 {
-    const std::vector<Object*>* players = live_objects_of_type(player_type_id);
+    const std::vector<Object*>* players = player_type_id ? live_objects_of_type(*player_type_id) : nullptr;
     if (!players) return nullptr;
     const float r2 = static_cast<float>(squared(r));
     for (Object* player : *players) {
@@ -400,7 +399,7 @@ Object* player_within_radius(int x, int y, int r)
 
 void instance_collect_hittable(std::vector<Object*>& out)
 {
-    const std::vector<int>* types = group_types(hittable_group);
+    const std::vector<int>* types = hittable_group ? group_types(*hittable_group) : nullptr;
     if (!types) return;
     for (int type_id : *types) {
         const std::vector<Object*>* objects = live_objects_of_type(type_id);

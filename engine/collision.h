@@ -11,16 +11,20 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qir_tuln {
 
 class Object;
 
+// Group number -> the object types in it, in query order. Empty until the game installs its groups.
 extern std::map<int, std::vector<int>> collision_groups;
 
-// Fills collision_groups with the game's fixed table (start-up, before any room).
-void register_collision_groups();
+// Installs the game's groups (replacing any before), the type player_within_radius looks for and
+// the group instance_collect_hittable gathers. Without them no object is a player or hittable.
+void set_collision_tables(const std::map<int, std::vector<int>>& groups, std::optional<int> player_type_id,
+    std::optional<int> hittable_group);
 
 // Shape kinds. Room files use a byte in which anything but 0 and 1 means a circle.
 inline constexpr std::int32_t shape_rectangle = 0;
@@ -136,10 +140,11 @@ Object* instance_place_group(const Object& obj, int group);
 bool object_overlaps_rect(const Object& obj, int top, int right, int bottom, int left);
 // First object of the type whose box overlaps the rectangle.
 Object* instance_in_rect(int type_id, int top, int right, int bottom, int left);
-// First player (type 3) whose box, edges included, lies within distance r of (x, y); the squared
-// distance is compared with r² in single precision.
+// First object of the installed player type whose box, edges included, lies within distance r of
+// (x, y); the squared distance is compared with r² in single precision.
 Object* player_within_radius(int x, int y, int r);
-// Appends every object of group 4's types (type by type, each in order) to out, which is not cleared.
+// Appends every object of the installed hittable group's types (type by type, each in order) to out,
+// which is not cleared.
 void instance_collect_hittable(std::vector<Object*>& out);
 
 } // namespace qir_tuln

@@ -12,7 +12,6 @@
 #include "engine/archive.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
-#include "engine/collision.h"
 #include "engine/database.h"
 #include "engine/debug/debug_menu.h"
 #include "engine/gfx/background.h"
@@ -62,10 +61,7 @@ std::uint64_t quit_after_passes = 0;
 
 namespace {
 
-constexpr const char* game_name = "Quillmarch";
-constexpr const char* game_version = "1.0.1623.9064";
-constexpr const char* build_kind = "Release";
-constexpr int build_number = 1769;
+GameBanner game_banner;
 constexpr int scancode_f9 = 66;
 
 std::uint64_t passes_run = 0;
@@ -73,8 +69,8 @@ bool shut_down = false;
 
 void print_banner()
 {
-    std::cout << game_name << " Version " << game_version << " " << build_kind << ", Build " << build_number
-              << ".\nBuilt on " << __DATE__ << ", " << __TIME__ << "\n";
+    std::cout << game_banner.name << " Version " << game_banner.version << " " << game_banner.build_kind
+              << ", Build " << game_banner.build_number << ".\nBuilt on " << __DATE__ << ", " << __TIME__ << "\n";
     std::cout << "Running with Tuln 0.1 PreAlpha\n";
     std::cout << "Started on " << std::asctime(std::localtime(&program_start_time)) << "\n";
 }
@@ -215,6 +211,11 @@ void set_target_fps(int fps)
     target_fps = static_cast<std::uint16_t>(fps < 1 ? 1 : (fps > 65535 ? 65535 : fps));
 }
 
+void set_game_banner(const GameBanner& banner)
+{
+    game_banner = banner;
+}
+
 void engine_startup(int argc, const char* const* argv)
 {
     perf_frequency = SDL_GetPerformanceFrequency();
@@ -239,7 +240,6 @@ void engine_startup(int argc, const char* const* argv)
     platform::enable_system_window_events();
 
     start_audio();
-    register_collision_groups();
 
     std::atexit(SDL_Quit);
     random_seed(static_cast<unsigned>(wall_clock_now()));

@@ -33,6 +33,17 @@ extern int battery_percent;
 extern std::time_t program_start_time;
 extern std::string save_folder;
 
+// The game's line of the start-up banner: "<name> Version <version> <build kind>, Build <number>.".
+struct GameBanner {
+    std::string name;
+    std::string version;
+    std::string build_kind;
+    int build_number = 0;
+};
+
+// Installs the game's banner line (start-up, before engine_startup prints it).
+void set_game_banner(const GameBanner& banner);
+
 struct CommandLine {
     bool debug = false;
     std::string room;

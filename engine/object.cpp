@@ -21,6 +21,7 @@ std::deque<Object*> destroy_queue;
 namespace {
 
 ObjectFactory installed_factory = nullptr;
+std::string class_namespace;
 std::vector<std::function<void()>> flush_actions;
 
 template <typename T>
@@ -175,6 +176,11 @@ bool instance_is_registered(const Object* ptr)
     return ptr != nullptr && std::find(instance_list.begin(), instance_list.end(), ptr) != instance_list.end();
 }
 
+void set_object_class_namespace(const std::string& prefix)
+{
+    class_namespace = prefix;
+}
+
 std::string object_type_name(const Object& obj)
 {
     const char* mangled = typeid(obj).name();
@@ -182,9 +188,8 @@ std::string object_type_name(const Object& obj)
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                      std::free);
     std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
-    static const std::string game_ns = "qir_tuln::game::";
-    const std::size_t at = name.find(game_ns);
-    if (at != std::string::npos) name.erase(at, game_ns.size());
+    const std::size_t at = name.find(class_namespace); // an empty one is found at 0 and erases nothing
+    if (at != std::string::npos) name.erase(at, class_namespace.size());
     return name;
 }
 

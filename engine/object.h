@@ -93,7 +93,10 @@ void instance_collect(int type_id, std::vector<Object*>& out);
 // pointer kept across frames whose object may have been deleted since.
 bool instance_is_registered(const Object* ptr);
 
-// The dynamic class name without the game's namespace ("obj_player").
+// The namespace the game's classes live in, with its trailing "::"; object_type_name leaves it out.
+// None until the game installs it.
+void set_object_class_namespace(const std::string& prefix);
+// The dynamic class name, without the installed class namespace when it has it.
 std::string object_type_name(const Object& obj);
 
 bool object_in_view(const Object& obj);

@@ -14,6 +14,12 @@ namespace qir_tuln {
 TextColour default_text_colour{240, 250, 255, 255};
 Fix16 default_typing_speed{22937};
 int text_wave_counter = 0;
+int markup_last_sound_id = 0;
+
+void set_markup_last_sound_id(int id)
+{
+    markup_last_sound_id = id;
+}
 
 namespace {
 

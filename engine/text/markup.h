@@ -41,8 +41,10 @@ inline constexpr int text_effect_none = 0;
 inline constexpr int text_effect_shake = 1;
 inline constexpr int text_effect_wave = 2;
 
-// The highest sound id a sound run may play (0 is the typing sound).
-inline constexpr int markup_last_sound_id = 22;
+// The highest sound id a sound run may play (0 is the typing sound); 0, so none, until the game
+// installs its own.
+extern int markup_last_sound_id;
+void set_markup_last_sound_id(int id);
 
 // One styled run of a message page.
 struct TextElement {

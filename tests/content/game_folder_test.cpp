@@ -1,7 +1,8 @@
-// The game folder the build made: every sound and track the game names is there and loads through
-// the game's own loaders, in the format its name promises.
+// The game folder the build made: every sound and track the game's tables name is there and loads
+// through the game's own loaders, in the format its name promises.
 #include "engine/archive.h"
 #include "engine/audio.h"
+#include "game/tables.h"
 #include "tests/content/game_folder.h"
 
 #include <SDL.h>
@@ -40,11 +41,20 @@ protected:
     static void SetUpTestSuite()
     {
         GameFolderTest::SetUpTestSuite();
+        set_game_tables(game::game_tables());
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) == 0) {
             Mix_AllocateChannels(16);
             audio_open = true;
         }
+    }
+
+    void SetUp() override
+    {
+        GameFolderTest::SetUp();
+        // Empty tables would pass every loop below.
+        ASSERT_FALSE(sound_table.empty());
+        ASSERT_FALSE(music_table.empty());
     }
 
     static void TearDownTestSuite()
@@ -55,6 +65,7 @@ protected:
             audio_open = false;
         }
         SDL_Quit();
+        set_game_tables({});
         GameFolderTest::TearDownTestSuite();
     }
 };

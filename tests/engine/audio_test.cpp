@@ -109,6 +109,7 @@ std::vector<std::string> lines(int n, const std::string& line)
     return std::vector<std::string>(static_cast<std::size_t>(n), line);
 }
 
+// Sound and track ids are those of the harness's tables.
 class Audio : public ::testing::Test {
 protected:
     void SetUp() override
@@ -158,34 +159,34 @@ TEST_F(Audio, SoundsPlayByIdFromALooseFileAndFromAnArchiveMember)
     make_archive({{"sfx/gate.wav", make_wav()}, {"sfx/type.wav", Bytes(64, 0xEE)}});
 
     play_sound(0);
-    play_sound(12);
-    play_sound(16);
+    play_sound(1);
+    play_sound(2);
     EXPECT_EQ(log(), std::vector<std::string>{});
     ASSERT_EQ(sound_cache.size(), 3u);
-    for (const int id : {0, 12, 16}) {
+    for (const int id : {0, 1, 2}) {
         ASSERT_TRUE(sound_cache.contains(id)) << id;
         ASSERT_NE(sound_cache[id], nullptr) << id;
         EXPECT_EQ(channels_playing(sound_cache[id]), 1) << id;
     }
     // The same file under two ids is two chunks.
-    EXPECT_NE(sound_cache[0], sound_cache[12]);
+    EXPECT_NE(sound_cache[0], sound_cache[1]);
 
     // A second play is a cache hit on another channel.
-    Mix_Chunk* const gate = sound_cache[16];
-    play_sound(16);
-    EXPECT_EQ(sound_cache[16], gate);
+    Mix_Chunk* const gate = sound_cache[2];
+    play_sound(2);
+    EXPECT_EQ(sound_cache[2], gate);
     EXPECT_EQ(channels_playing(gate), 2);
     // Loading again keeps the cached chunk.
-    EXPECT_EQ(load_sound(16), gate);
+    EXPECT_EQ(load_sound(2), gate);
     EXPECT_EQ(sound_cache.size(), 3u);
 }
 
 TEST_F(Audio, WithEveryChannelBusyASoundIsDroppedQuietly)
 {
     make_archive({{"sfx/gate.wav", make_wav()}});
-    for (int i = 0; i < 17; ++i) play_sound(16);
+    for (int i = 0; i < 17; ++i) play_sound(2);
     ASSERT_EQ(Mix_AllocateChannels(-1), 16);
-    EXPECT_EQ(channels_playing(sound_cache[16]), 16);
+    EXPECT_EQ(channels_playing(sound_cache[2]), 16);
     EXPECT_EQ(log(), std::vector<std::string>{});
 }
 
@@ -205,12 +206,12 @@ TEST_F(Audio, AFailedSoundIsLoggedAtEveryPlayAndNeverCached)
         int id;
         const char* path;
     } cases[] = {
-        {11, "sfx/tap.wav"},     // nowhere
-        {18, "sfx/break.wav"},   // undecodable
-        {19, "sfx/escape.wav"},  // an empty member
-        {20, "sfx/sword1.wav"},  // a member past the end of its archive
+        {3, "sfx/tap.wav"},    // nowhere
+        {4, "sfx/break.wav"},  // undecodable
+        {5, "sfx/escape.wav"}, // an empty member
+        {6, "sfx/sword1.wav"}, // a member past the end of its archive
         {-1, "Unknown Sound"},
-        {23, "Unknown Sound"},
+        {7, "Unknown Sound"}, // one past the table
     };
     for (const auto& c : cases) {
         play_sound(c.id);
@@ -225,9 +226,9 @@ TEST_F(Audio, AFailedSoundIsLoggedAtEveryPlayAndNeverCached)
 TEST_F(Audio, ATrackerModulePlaysByIdFromAnArchiveMember)
 {
     const Bytes module = make_mod();
-    make_archive({{music_table[5].file, module}});
+    make_archive({{music_table[1].file, module}});
 
-    ASSERT_TRUE(play_music(5));
+    ASSERT_TRUE(play_music(1));
     EXPECT_EQ(log(), std::vector<std::string>{});
     ASSERT_NE(current_music, nullptr);
     EXPECT_EQ(Mix_GetMusicType(current_music), MUS_MOD);
@@ -240,17 +241,17 @@ TEST_F(Audio, ATrackerModulePlaysByIdFromAnArchiveMember)
 TEST_F(Audio, TheRunningTrackIsNeitherReloadedNorResumed)
 {
     make_archive({{"bgm/evil.mod", make_mod()}});
-    ASSERT_TRUE(play_music(5));
+    ASSERT_TRUE(play_music(1));
     Mix_Music* const playing = current_music;
     // With the member gone a reload would fail: the call must not reach it.
     unregister_archive(test_archive);
 
-    EXPECT_TRUE(play_music(5));
+    EXPECT_TRUE(play_music(1));
     EXPECT_EQ(current_music, playing);
     EXPECT_EQ(Mix_PlayingMusic(), 1);
 
     Mix_PauseMusic();
-    EXPECT_TRUE(play_music(5));
+    EXPECT_TRUE(play_music(1));
     EXPECT_EQ(current_music, playing);
     EXPECT_EQ(Mix_PausedMusic(), 1);
     EXPECT_EQ(log(), std::vector<std::string>{});
@@ -259,7 +260,7 @@ TEST_F(Audio, TheRunningTrackIsNeitherReloadedNorResumed)
 TEST_F(Audio, StopThenPlayStartsTheTrackAgainEvenWhenItWasPaused)
 {
     make_archive({{"bgm/evil.mod", make_mod()}});
-    ASSERT_TRUE(play_music(5));
+    ASSERT_TRUE(play_music(1));
     Mix_PauseMusic();
     stop_music();
     EXPECT_EQ(Mix_PlayingMusic(), 0);
@@ -269,7 +270,7 @@ TEST_F(Audio, StopThenPlayStartsTheTrackAgainEvenWhenItWasPaused)
     // Now only a loose copy exists, so a fresh load shows as music read from disk.
     unregister_archive(test_archive);
     write_loose("bgm/evil.mod", make_mod());
-    ASSERT_TRUE(play_music(5));
+    ASSERT_TRUE(play_music(1));
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     EXPECT_EQ(Mix_PausedMusic(), 0);
     EXPECT_EQ(music_stream, nullptr);
@@ -285,13 +286,13 @@ TEST_F(Audio, MusicThatCannotLoadIsLoggedAndStopsTheCurrentTrack)
         int id;
         const char* path;
     } cases[] = {
-        {12, "Unknown Music"},
+        {3, "Unknown Music"}, // one past the table
         {-1, "Unknown Music"},
-        {4, "bgm/castle.it"},     // nowhere
-        {10, "bgm/tension.s3m"},  // not a module
+        {0, "bgm/castle.it"},    // nowhere
+        {2, "bgm/tension.s3m"}, // not a module
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(play_music(5));
+        ASSERT_TRUE(play_music(1));
         EXPECT_FALSE(play_music(c.id)) << c.id;
         EXPECT_EQ(log(), lines(1, std::string("Couldn't load music \"") + c.path + "\"")) << c.id;
         EXPECT_EQ(current_music_path, "") << c.id;
@@ -308,15 +309,15 @@ TEST_F(Audio, AFadeOutDoesNotHoldUpChangingOrReleasingTheTrack)
 {
     constexpr int ten_minutes = 600 * 1000;
     make_archive({{"bgm/evil.mod", make_mod()}});
-    ASSERT_TRUE(play_music(5));
+    ASSERT_TRUE(play_music(1));
     ASSERT_EQ(Mix_FadeOutMusic(ten_minutes), 1);
     ASSERT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
-    EXPECT_FALSE(play_music(12));
+    EXPECT_FALSE(play_music(3));
     EXPECT_EQ(Mix_FadingMusic(), MIX_NO_FADING);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     log();
 
-    ASSERT_TRUE(play_music(5));
+    ASSERT_TRUE(play_music(1));
     ASSERT_EQ(Mix_FadeOutMusic(ten_minutes), 1);
     release_music();
     EXPECT_EQ(current_music, nullptr);
@@ -326,7 +327,7 @@ TEST_F(Audio, AFadeOutDoesNotHoldUpChangingOrReleasingTheTrack)
 TEST_F(Audio, ReleaseMusicLeavesNoMusic)
 {
     make_archive({{"bgm/evil.mod", make_mod()}});
-    ASSERT_TRUE(play_music(5));
+    ASSERT_TRUE(play_music(1));
     release_music();
     EXPECT_EQ(current_music, nullptr);
     EXPECT_EQ(music_stream, nullptr);
@@ -335,7 +336,7 @@ TEST_F(Audio, ReleaseMusicLeavesNoMusic)
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     release_music(); // nothing left to free
 
-    EXPECT_TRUE(play_music(5));
+    EXPECT_TRUE(play_music(1));
     EXPECT_EQ(Mix_PlayingMusic(), 1);
 }
 

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio.h"
+#include "engine/collision.h"
 #include "engine/debug/debug_menu.h"
 #include "engine/engine.h"
 #include "engine/gfx/transition.h"
 #include "engine/object.h"
+#include "engine/text/markup.h"
 #include "tests/harness/harness.h"
 
 using namespace qir_tuln;
@@ -33,7 +36,7 @@ TEST_F(MainLoop, StartUpRunsInItsFixedOrderInAnEmptyFolder)
 {
     const std::string& out = qir_tuln::testing::startup_output();
     const std::vector<std::string> in_order = {
-        "Quillmarch Version 1.0.1623.9064 Release, Build 1769.\nBuilt on ",
+        "Harness Version 0.2.4.8 Debug, Build 42.\nBuilt on ",
         "Running with Tuln 0.1 PreAlpha\n",
         "Started on ",
         "Loading archive \"data.tra\"...\nThere was an error trying to access the file.\n",
@@ -51,7 +54,27 @@ TEST_F(MainLoop, StartUpRunsInItsFixedOrderInAnEmptyFolder)
         ASSERT_NE(found, std::string::npos) << "missing or out of order: " << piece << "\n--- output:\n" << out;
         at = found + piece.size();
     }
-    EXPECT_EQ(out.rfind("Quillmarch", 0), 0u);
+    EXPECT_EQ(out.rfind("Harness Version ", 0), 0u);
+}
+
+TEST_F(MainLoop, StartUpKeepsTheTablesInstalledBeforeIt)
+{
+    const GameTables& installed = qir_tuln::testing::test_tables();
+    EXPECT_EQ(collision_groups, installed.collision_groups);
+    EXPECT_EQ(sound_table.data(), installed.sound_table.data());
+    EXPECT_EQ(sound_table.size(), installed.sound_table.size());
+    EXPECT_EQ(music_table.data(), installed.music_table.data());
+    EXPECT_EQ(music_table.size(), installed.music_table.size());
+    EXPECT_EQ(markup_last_sound_id, installed.markup_last_sound_id);
+
+    // The player type and the hittable group stand too.
+    TestObject* other = make(1);
+    EXPECT_EQ(player_within_radius(0, 0, 1000), nullptr);
+    TestObject* player = make(2);
+    EXPECT_EQ(player_within_radius(0, 0, 1000), player);
+    std::vector<Object*> hittable;
+    instance_collect_hittable(hittable);
+    EXPECT_EQ(hittable, (std::vector<Object*>{other, player}));
 }
 
 TEST_F(MainLoop, PassesStepDrawAndDeleteInOrder)

@@ -7,6 +7,7 @@
 
 #include "engine/input/config.h"
 #include "engine/text/font.h"
+#include "game/tables.h"
 #include "game/ui/message.h"
 
 using namespace qir_tuln;
@@ -28,11 +29,13 @@ protected:
         f.line_height = 16;
         font_cache.push_back(f);
         setting_typing_sfx = true;
+        set_game_tables(game::game_tables());
     }
     void TearDown() override
     {
         font_cache = saved_fonts_;
         setting_typing_sfx = saved_sfx_;
+        set_game_tables({});
     }
 
     static std::vector<const Message*> chain(const Message& m)

@@ -28,6 +28,22 @@ void record_log(void* userdata, int category, SDL_LogPriority priority, const ch
     if (default_log_output != nullptr) default_log_output(userdata, category, priority, message);
 }
 
+constexpr SoundTableEntry test_sounds[] = {
+    {0, "SND_type", "sfx/type.wav"},
+    {1, "SND_tick", "sfx/type.wav"}, // one file under two ids
+    {2, "SND_gate", "sfx/gate.wav"},
+    {3, "SND_tap", "sfx/tap.wav"},
+    {4, "SND_break", "sfx/break.wav"},
+    {5, "SND_escape", "sfx/escape.wav"},
+    {6, "SND_sword1", "sfx/sword1.wav"},
+};
+
+constexpr MusicTableEntry test_music[] = {
+    {0, "MUS_castle", "castle", "bgm/castle.it"},
+    {1, "MUS_evil", "evil theme", "bgm/evil.mod"},
+    {2, "MUS_tension", "tension theme", "bgm/tension.s3m"},
+};
+
 Object* recording_factory(int x, int y, int type_id, int custom_int, std::int32_t id)
 {
     factory_calls.push_back({x, y, type_id, custom_int, id});
@@ -49,6 +65,7 @@ public:
         std::filesystem::current_path(folder);
 
         set_object_factory(&recording_factory);
+        set_game_tables(test_tables());
         SDL_LogGetOutputFunction(&default_log_output, &default_log_data);
         SDL_LogSetOutputFunction(&record_log, default_log_data);
         std::ostringstream out;
@@ -82,6 +99,21 @@ void TestObject::draw()
 {
     ++draws;
     if (on_draw) on_draw(*this);
+}
+
+const GameTables& test_tables()
+{
+    static const GameTables tables{
+        .collision_groups = {{1, {1, 2}}},
+        .player_type_id = 2,
+        .hittable_group = 1,
+        .sound_table = test_sounds,
+        .music_table = test_music,
+        .markup_last_sound_id = 6,
+        .banner = {"Harness", "0.2.4.8", "Debug", 42},
+        .class_namespace = "qir_tuln::testing::",
+    };
+    return tables;
 }
 
 const std::string& game_folder()

@@ -1,5 +1,5 @@
 // Brings the engine up once per test binary (window and GL context under Xvfb, dummy audio),
-// in a fresh temporary game folder, with a recording object factory installed.
+// in a fresh temporary game folder, with a recording object factory and the test tables installed.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/game_tables.h"
 #include "engine/object.h"
 
 namespace qir_tuln::testing {
@@ -29,6 +30,11 @@ struct FactoryCall {
 
 // Every call the recording factory saw, in order. Type ids below 0 are refused.
 extern std::vector<FactoryCall> factory_calls;
+
+// The small tables installed before start-up in place of a game's (harness.cpp lists them): the
+// banner "Harness Version 0.2.4.8 Debug, Build 42.", one collision group with the player type in it,
+// seven sounds (1 repeats the file of 0) that markup may all play, three tracks.
+const GameTables& test_tables();
 
 // The folder the engine runs in (the working directory while tests run).
 const std::string& game_folder();

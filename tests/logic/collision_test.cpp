@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/collision.h"
+#include "engine/game_tables.h"
 #include "engine/object.h"
 #include "engine/sprite.h"
 
@@ -13,7 +14,15 @@ using namespace qir_tuln;
 
 namespace {
 
-constexpr int player = 3;
+// A small game's tables: its player type, a group a door reacts to and what attacks hit.
+constexpr int player = 5;
+constexpr int hittable_group = 6;
+
+const GameTables test_tables{
+    .collision_groups = {{2, {player, 27}}, {hittable_group, {32, 35, 51}}},
+    .player_type_id = player,
+    .hittable_group = hittable_group,
+};
 
 struct Body : ObjectNoop {
     using ObjectNoop::ObjectNoop;
@@ -43,13 +52,14 @@ struct Collision : ::testing::Test {
     {
         reset_object_registries();
         set_object_factory(&body_factory);
-        register_collision_groups();
+        set_game_tables(test_tables);
         clear_collision_layers();
     }
     void TearDown() override
     {
         reset_object_registries();
         set_object_factory(nullptr);
+        set_game_tables({});
         clear_collision_layers();
     }
     // A registered object whose hit box is (x, y) to (x + w, y + h).
@@ -616,7 +626,7 @@ TEST_F(Collision, PlayerWithinRadiusSkipsADestroyedPlayer)
     EXPECT_EQ(player_within_radius(8, 8, 0), second);
 }
 
-TEST_F(Collision, CollectHittableAppendsGroupFourInTypeOrder)
+TEST_F(Collision, CollectHittableAppendsTheHittableGroupInTypeOrder)
 {
     Object* vase = make(51, 0, 0);
     Object* chicken = make(35, 0, 0);
@@ -628,4 +638,37 @@ TEST_F(Collision, CollectHittableAppendsGroupFourInTypeOrder)
     std::vector<Object*> out = {nullptr};
     instance_collect_hittable(out);
     EXPECT_EQ(out, (std::vector<Object*>{nullptr, dummy, chicken, vase, second_vase}));
+}
+
+TEST_F(Collision, WithNoTablesInstalledNoObjectIsAPlayerOrHittableAndNoGroupHasTypes)
+{
+    set_game_tables({});
+    EXPECT_TRUE(collision_groups.empty());
+    Object* door = make(40, 0, 0);
+    for (const int type_id : {-1, 0, 1, 2, 3, player, 27, 32, 35, 51}) make(type_id, 0, 0);
+    EXPECT_EQ(player_within_radius(8, 8, 100), nullptr);
+    std::vector<Object*> out;
+    instance_collect_hittable(out);
+    EXPECT_TRUE(out.empty());
+    for (const int group : {-1, 0, 1, 2, 3, 4, 5, hittable_group})
+        EXPECT_EQ(instance_place_group(*door, group), nullptr) << group;
+}
+
+TEST_F(Collision, InstallingTablesReplacesTheGroupsAndTheTypes)
+{
+    Object* door = make(40, 0, 0);
+    make(player, 0, 0);
+    make(51, 0, 0); // hittable before
+    Object* character = make(27, 0, 0);
+    set_game_tables({.collision_groups = {{9, {27}}}, .player_type_id = 27, .hittable_group = 9});
+    EXPECT_EQ(collision_groups.count(2), 0u);
+    EXPECT_EQ(collision_groups.count(hittable_group), 0u);
+    EXPECT_EQ(instance_place_group(*door, 2), nullptr);
+    EXPECT_EQ(instance_place_group(*door, 9), character);
+    EXPECT_EQ(player_within_radius(8, 8, 0), character);
+    std::vector<Object*> out;
+    instance_collect_hittable(out);
+    EXPECT_EQ(out, std::vector<Object*>{character}) << "the old hittable types are not hit now";
+    instance_destroy(character);
+    EXPECT_EQ(player_within_radius(8, 8, 0), nullptr) << "the old player type is no player now";
 }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/fix16.h"
+#include "engine/game_tables.h"
 #include "engine/random.h"
 #include "engine/text/font.h"
 #include "engine/text/markup.h"
@@ -155,15 +157,24 @@ TEST_F(Markup, TextThatIsNotACode)
     EXPECT_TRUE(parse("").empty());
 }
 
+// A small game's sounds, of which markup may play 1 to 4.
+constexpr SoundTableEntry markup_sounds[] = {
+    {0, "SND_type", "sfx/type.wav"}, {1, "SND_cursor", "sfx/cursor.wav"}, {2, "SND_confirm", "sfx/confirm.wav"},
+    {3, "SND_gate", "sfx/gate.wav"}, {4, "SND_item", "sfx/item.wav"},     {5, "SND_tail", "sfx/tail.wav"},
+};
+
 TEST_F(Markup, SoundRuns)
 {
+    set_game_tables({.sound_table = markup_sounds, .markup_last_sound_id = 4});
     struct Case {
         const char* text;
         int page_sound;
         int expected;
     } cases[] = {
-        {"\\p[SND_gate]", 0, 16}, {"\\p[2]", -1, 2},   {"\\p[22]", 0, 22},    {"\\p[0]", 0, 0},
-        {"\\p[99]", -1, -1},      {"\\p[SND_type]", 0, 0}, {"\\p[nothing]", -1, -1},
+        {"\\p[SND_gate]", 0, 3}, {"\\p[2]", -1, 2},       {"\\p[4]", 0, 4},         {"\\p[0]", 0, 0},
+        {"\\p[99]", -1, -1},     {"\\p[SND_type]", 0, 0}, {"\\p[nothing]", -1, -1}, {"\\p[SND_item]", -1, 4},
+        // In the table, but past the last sound markup may play.
+        {"\\p[5]", -1, -1},      {"\\p[SND_tail]", 0, 0},
     };
     for (const Case& c : cases) {
         const auto runs = parse(std::string(c.text) + "x", {0, 0, 10000, 10000}, c.page_sound);
@@ -172,6 +183,18 @@ TEST_F(Markup, SoundRuns)
         EXPECT_EQ(runs[1].sound_id, c.expected) << c.text;
         EXPECT_EQ(runs[2].kind, 0);
         EXPECT_EQ(runs[2].sound_id, c.page_sound) << "typing sound again after " << c.text;
+    }
+    set_game_tables({});
+}
+
+TEST_F(Markup, WithNoTablesInstalledASoundRunPlaysNothingOfItsOwn)
+{
+    set_game_tables({});
+    for (const char* text : {"\\p[1]x", "\\p[22]x", "\\p[SND_type]x"}) {
+        const auto runs = parse(text, {0, 0, 10000, 10000}, -1);
+        ASSERT_EQ(runs.size(), 3u) << text;
+        EXPECT_EQ(runs[1].kind, text_kind_sound) << text;
+        EXPECT_EQ(runs[1].sound_id, -1) << text;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/game_tables.h"
 #include "engine/gfx/screen.h"
 #include "engine/object.h"
 #include "engine/sprite.h"
@@ -209,12 +210,26 @@ TEST_F(Registries, SetSpriteKeepsARunningAnimation)
     EXPECT_EQ(p->sprite->frame_position, 0);
 }
 
-TEST(ObjectTypeName, DropsOnlyTheGameNamespace)
+TEST(ObjectTypeName, DropsOnlyTheInstalledClassNamespace)
 {
     game::obj_menu_settings_audio in_game(0, 0, 18, 0, 0);
-    EXPECT_EQ(object_type_name(in_game), "obj_menu_settings_audio");
     ObjectNoop engine_side(0, 0, 0, 0, 0);
-    EXPECT_EQ(object_type_name(engine_side), "qir_tuln::ObjectNoop");
+    const struct {
+        const char* class_namespace;
+        const char* in_game;
+        const char* engine_side;
+    } cases[] = {
+        {"qir_tuln::game::", "obj_menu_settings_audio", "qir_tuln::ObjectNoop"},
+        {"", "qir_tuln::game::obj_menu_settings_audio", "qir_tuln::ObjectNoop"}, // none installed
+        {"qir_tuln::", "game::obj_menu_settings_audio", "ObjectNoop"},
+        {"other::", "qir_tuln::game::obj_menu_settings_audio", "qir_tuln::ObjectNoop"},
+    };
+    for (const auto& c : cases) {
+        set_game_tables({.class_namespace = c.class_namespace});
+        EXPECT_EQ(object_type_name(in_game), c.in_game) << '"' << c.class_namespace << '"';
+        EXPECT_EQ(object_type_name(engine_side), c.engine_side) << '"' << c.class_namespace << '"';
+    }
+    set_game_tables({});
 }
 
 TEST(InView, TouchingTheTopLeftCountsTheBottomRightDoesNot)
