@@ -7,8 +7,8 @@
 
 #include "engine/archive.h"
 #include "engine/gfx/display.h"
-#include "engine/input/config.h"
 #include "engine/log.h"
+#include "engine/settings.h"
 #include "engine/text/latin9.h"
 
 namespace qir_tuln {
