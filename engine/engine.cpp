@@ -66,7 +66,6 @@ constexpr const char* game_name = "Quillmarch";
 constexpr const char* game_version = "1.0.1623.9064";
 constexpr const char* build_kind = "Release";
 constexpr int build_number = 1769;
-constexpr int scancode_f9 = 66;
 
 std::uint64_t passes_run = 0;
 bool shut_down = false;
@@ -130,6 +129,16 @@ void refresh_second_counters()
         rendered_frames = 0;
         power_state = SDL_GetPowerInfo(&battery_seconds_left, &battery_percent);
     }
+}
+
+// F2, F3, F4 and Alt+Return, tested in that order after a presented frame is drawn.
+void handle_window_keys()
+{
+    if (key_pressed(SDL_SCANCODE_F2)) change_window_scale(640, 360, 1);
+    if (key_pressed(SDL_SCANCODE_F3)) change_window_scale(1280, 720, 2);
+    const bool alt = key_held(SDL_SCANCODE_LALT) || key_held(SDL_SCANCODE_RALT);
+    if ((key_pressed(SDL_SCANCODE_F4) && !alt) || (key_pressed(SDL_SCANCODE_RETURN) && alt))
+        toggle_borderless_desktop();
 }
 
 // G1 to G9. Returns true when the pass is still to be counted at P7.
@@ -285,7 +294,7 @@ bool main_loop_pass(bool pace)
     bool count = true;
     if (debug_menu_open) { // P4
         debug_menu_pass();
-    } else if (key_pressed(scancode_f9)) { // P5: the pass does nothing else
+    } else if (key_pressed(SDL_SCANCODE_F9)) { // P5: the pass does nothing else
         if (debug_mode) debug_menu_open_menu();
     } else if (!window_inactive) { // P6
         count = game_frame();

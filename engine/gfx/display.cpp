@@ -11,7 +11,6 @@
 #include "engine/gfx/gl_state.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/vbo.h"
-#include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/platform/platform.h"
 #include "engine/settings.h"
@@ -33,13 +32,6 @@ std::string os_name;
 bool tablet_mode = false;
 
 namespace {
-
-constexpr int scancode_return = 40;
-constexpr int scancode_f2 = 59;
-constexpr int scancode_f3 = 60;
-constexpr int scancode_f4 = 61;
-constexpr int scancode_lalt = 226;
-constexpr int scancode_ralt = 230;
 
 void set_swap_interval(int interval)
 {
@@ -113,35 +105,6 @@ void set_window_icon()
     platform::set_window_icon(window, static_cast<const unsigned char*>(rgba->pixels), rgba->w, rgba->h,
                               rgba->pitch);
     SDL_FreeSurface(rgba);
-}
-
-void window_key_scale(int width, int height, int scale)
-{
-    set_window_size(width, height, texture_upscale);
-    set_viewport(640, 360, scale);
-    zoom = static_cast<float>(scale);
-    rebuild_output_target();
-}
-
-void toggle_borderless()
-{
-    if (display_mode != 0) {
-        window_key_scale(1280, 720, 2);
-        return;
-    }
-    SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(window_display(), &desktop) == 0) {
-        const int scale = desktop.h / view.height;
-        set_display_mode(desktop.w, desktop.h, -1, texture_upscale, 2);
-        set_viewport(640, 360, scale);
-        zoom = static_cast<float>(scale);
-        if (zoom != 0.0f) rebuild_output_target();
-    } else {
-        set_display_mode(-1, -1, -1, texture_upscale, 2);
-        set_viewport(640, 360, 3);
-        zoom = 3.0f;
-        rebuild_output_target();
-    }
 }
 
 void change_upscale(int upscale_level)
@@ -346,12 +309,33 @@ void set_window_size(int width, int height, int upscale_level)
     set_viewport(-1, -1, -1);
 }
 
-void handle_window_keys()
+void change_window_scale(int width, int height, int scale)
 {
-    if (key_pressed(scancode_f2)) window_key_scale(640, 360, 1);
-    if (key_pressed(scancode_f3)) window_key_scale(1280, 720, 2);
-    const bool alt = key_held(scancode_lalt) || key_held(scancode_ralt);
-    if ((key_pressed(scancode_f4) && !alt) || (key_pressed(scancode_return) && alt)) toggle_borderless();
+    set_window_size(width, height, texture_upscale);
+    set_viewport(640, 360, scale);
+    zoom = static_cast<float>(scale);
+    rebuild_output_target();
+}
+
+void toggle_borderless_desktop()
+{
+    if (display_mode != 0) {
+        change_window_scale(1280, 720, 2);
+        return;
+    }
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(window_display(), &desktop) == 0) {
+        const int scale = desktop.h / view.height;
+        set_display_mode(desktop.w, desktop.h, -1, texture_upscale, 2);
+        set_viewport(640, 360, scale);
+        zoom = static_cast<float>(scale);
+        if (zoom != 0.0f) rebuild_output_target();
+    } else {
+        set_display_mode(-1, -1, -1, texture_upscale, 2);
+        set_viewport(640, 360, 3);
+        zoom = 3.0f;
+        rebuild_output_target();
+    }
 }
 
 } // namespace qir_tuln

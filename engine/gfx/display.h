@@ -31,8 +31,12 @@ void set_display_mode(int width, int height, int bit_depth, int upscale_level, i
 // Makes the window a bordered window of the given size (-1 keeps a dimension).
 void set_window_size(int width, int height, int upscale_level);
 
-// F2, F3, F4 and Alt+Return, tested in that order after a presented frame is drawn.
-void handle_window_keys();
+// The actions of the window keys, which the loop reads. A bordered width x height window that
+// shows the view zoomed by scale.
+void change_window_scale(int width, int height, int scale);
+// From a window, borderless over the whole desktop; from either full-screen mode, back to a
+// 1280 x 720 window at x2.
+void toggle_borderless_desktop();
 
 // The swap-interval decision at context creation, as a pure function of what the display says.
 struct SwapDecision {
