@@ -264,7 +264,7 @@ void engine_startup(int argc, const char* const* argv)
     if (!load_config("config.ini")) load_config("config_default.ini");
 
     load_string_tables();
-    apply_display_settings();
+    apply_display_settings(window_title());
 
     default_font()->line_height = 16;
     camera_max_step_y = 4;

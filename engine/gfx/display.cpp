@@ -14,8 +14,6 @@
 #include "engine/log.h"
 #include "engine/platform/platform.h"
 #include "engine/settings.h"
-#include "engine/text/latin9.h"
-#include "engine/text/strings.h"
 #include "engine/texture.h"
 
 namespace qir_tuln {
@@ -138,18 +136,17 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
     SDL_GL_SetAttribute(SDL_GL_BUFFER_SIZE, bit_depth);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
-    const std::string utf8_title = latin9_to_utf8(title);
     if (mode == 1) {
-        window = SDL_CreateWindow(utf8_title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN);
     } else if (mode == 2) {
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) fatal_error(SDL_GetError());
         width = desktop.w;
         height = desktop.h;
-        window = SDL_CreateWindow(utf8_title.c_str(), 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
+        window = SDL_CreateWindow(title.c_str(), 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
     } else {
-        window = SDL_CreateWindow(utf8_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_OPENGL);
     }
     if (window != nullptr) gl_context = SDL_GL_CreateContext(window);
@@ -213,7 +210,7 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
     tablet_mode = platform::read_tablet_mode();
 }
 
-void apply_display_settings()
+void apply_display_settings(const std::string& title)
 {
     if (setting_fullscreen == 0) {
         SDL_DisplayMode mode;
@@ -233,7 +230,7 @@ void apply_display_settings()
         const bool full = setting_fullscreen == 1;
         init_window_gl(full ? setting_screen_width : setting_window_width,
                        full ? setting_screen_height : setting_window_height, setting_bit_depth, setting_fullscreen,
-                       translate("GAME_TITLE"));
+                       title);
         set_window_icon();
     }
 
@@ -255,6 +252,11 @@ void apply_display_settings()
     set_swap_interval(setting_vsync ? 1 : 0);
     frameskip_enabled = setting_frameskip;
     SDL_ShowCursor(setting_fullscreen == 0 ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void set_window_title(const std::string& title)
+{
+    if (window != nullptr) SDL_SetWindowTitle(window, title.c_str());
 }
 
 void set_display_mode(int width, int height, int, int upscale_level, int mode)

@@ -18,6 +18,9 @@ extern std::map<std::string, std::string> StringTable;
 // output and skipped.
 void load_string_tables();
 
+// The game's title from the tables (GAME_TITLE), in the UTF-8 the window wants.
+std::string window_title();
+
 // Reads one string-table file (a loose file or an archive member) into StringTable. False when
 // it does not exist or could not be read.
 bool load_translation_file(const std::string& name);
