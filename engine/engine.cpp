@@ -20,13 +20,13 @@
 #include "engine/gfx/screen.h"
 #include "engine/gfx/transition.h"
 #include "engine/gfx/vbo.h"
-#include "engine/input/config.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/platform/platform.h"
 #include "engine/random.h"
 #include "engine/room.h"
+#include "engine/settings.h"
 #include "engine/text/font.h"
 #include "engine/text/strings.h"
 #include "engine/texture.h"
@@ -62,7 +62,6 @@ std::uint64_t quit_after_passes = 0;
 namespace {
 
 GameBanner game_banner;
-constexpr int scancode_f9 = 66;
 
 std::uint64_t passes_run = 0;
 bool shut_down = false;
@@ -126,6 +125,16 @@ void refresh_second_counters()
         rendered_frames = 0;
         power_state = SDL_GetPowerInfo(&battery_seconds_left, &battery_percent);
     }
+}
+
+// F2, F3, F4 and Alt+Return, tested in that order after a presented frame is drawn.
+void handle_window_keys()
+{
+    if (key_pressed(SDL_SCANCODE_F2)) change_window_scale(640, 360, 1);
+    if (key_pressed(SDL_SCANCODE_F3)) change_window_scale(1280, 720, 2);
+    const bool alt = key_held(SDL_SCANCODE_LALT) || key_held(SDL_SCANCODE_RALT);
+    if ((key_pressed(SDL_SCANCODE_F4) && !alt) || (key_pressed(SDL_SCANCODE_RETURN) && alt))
+        toggle_borderless_desktop();
 }
 
 // One game frame: step, draw, destroy, present. Returns true when the pass is still to be counted
@@ -256,7 +265,7 @@ void engine_startup(int argc, const char* const* argv)
     if (!load_config("config.ini")) load_config("config_default.ini");
 
     load_string_tables();
-    apply_display_settings();
+    apply_display_settings(window_title());
 
     default_font()->line_height = 16;
     camera_max_step_y = 4;
@@ -286,7 +295,7 @@ bool main_loop_pass(bool pace)
     bool count = true;
     if (debug_menu_open) { // the open debug menu takes the whole pass
         debug_menu_pass();
-    } else if (key_pressed(scancode_f9)) { // F9 opens the debug menu in debug mode; the pass does nothing else
+    } else if (key_pressed(SDL_SCANCODE_F9)) { // F9 opens the debug menu in debug mode; the pass does nothing else
         if (debug_mode) debug_menu_open_menu();
     } else if (!window_inactive) { // the game frame proper
         count = game_frame();

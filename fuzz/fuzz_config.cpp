@@ -7,7 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include "engine/input/config.h"
+#include "engine/input/bindings.h"
+#include "engine/settings.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

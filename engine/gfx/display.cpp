@@ -11,12 +11,9 @@
 #include "engine/gfx/gl_state.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/vbo.h"
-#include "engine/input/config.h"
-#include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/platform/platform.h"
-#include "engine/text/latin9.h"
-#include "engine/text/strings.h"
+#include "engine/settings.h"
 #include "engine/texture.h"
 
 namespace qir_tuln {
@@ -33,13 +30,6 @@ std::string os_name;
 bool tablet_mode = false;
 
 namespace {
-
-constexpr int scancode_return = 40;
-constexpr int scancode_f2 = 59;
-constexpr int scancode_f3 = 60;
-constexpr int scancode_f4 = 61;
-constexpr int scancode_lalt = 226;
-constexpr int scancode_ralt = 230;
 
 void set_swap_interval(int interval)
 {
@@ -115,35 +105,6 @@ void set_window_icon()
     SDL_FreeSurface(rgba);
 }
 
-void window_key_scale(int width, int height, int scale)
-{
-    set_window_size(width, height, texture_upscale);
-    set_viewport(640, 360, scale);
-    zoom = static_cast<float>(scale);
-    rebuild_output_target();
-}
-
-void toggle_borderless()
-{
-    if (display_mode != 0) {
-        window_key_scale(1280, 720, 2);
-        return;
-    }
-    SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(window_display(), &desktop) == 0) {
-        const int scale = desktop.h / view.height;
-        set_display_mode(desktop.w, desktop.h, -1, texture_upscale, 2);
-        set_viewport(640, 360, scale);
-        zoom = static_cast<float>(scale);
-        if (zoom != 0.0f) rebuild_output_target();
-    } else {
-        set_display_mode(-1, -1, -1, texture_upscale, 2);
-        set_viewport(640, 360, 3);
-        zoom = 3.0f;
-        rebuild_output_target();
-    }
-}
-
 void change_upscale(int upscale_level)
 {
     texture_upscale = upscale_level;
@@ -175,18 +136,17 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
     SDL_GL_SetAttribute(SDL_GL_BUFFER_SIZE, bit_depth);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
-    const std::string utf8_title = latin9_to_utf8(title);
     if (mode == 1) {
-        window = SDL_CreateWindow(utf8_title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN);
     } else if (mode == 2) {
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) fatal_error(SDL_GetError());
         width = desktop.w;
         height = desktop.h;
-        window = SDL_CreateWindow(utf8_title.c_str(), 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
+        window = SDL_CreateWindow(title.c_str(), 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
     } else {
-        window = SDL_CreateWindow(utf8_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_OPENGL);
     }
     if (window != nullptr) gl_context = SDL_GL_CreateContext(window);
@@ -250,7 +210,7 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
     tablet_mode = platform::read_tablet_mode();
 }
 
-void apply_display_settings()
+void apply_display_settings(const std::string& title)
 {
     if (setting_fullscreen == 0) {
         SDL_DisplayMode mode;
@@ -270,7 +230,7 @@ void apply_display_settings()
         const bool full = setting_fullscreen == 1;
         init_window_gl(full ? setting_screen_width : setting_window_width,
                        full ? setting_screen_height : setting_window_height, setting_bit_depth, setting_fullscreen,
-                       translate("GAME_TITLE"));
+                       title);
         set_window_icon();
     }
 
@@ -292,6 +252,11 @@ void apply_display_settings()
     set_swap_interval(setting_vsync ? 1 : 0);
     frameskip_enabled = setting_frameskip;
     SDL_ShowCursor(setting_fullscreen == 0 ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void set_window_title(const std::string& title)
+{
+    if (window != nullptr) SDL_SetWindowTitle(window, title.c_str());
 }
 
 void set_display_mode(int width, int height, int, int upscale_level, int mode)
@@ -346,12 +311,33 @@ void set_window_size(int width, int height, int upscale_level)
     set_viewport(-1, -1, -1);
 }
 
-void handle_window_keys()
+void change_window_scale(int width, int height, int scale)
 {
-    if (key_pressed(scancode_f2)) window_key_scale(640, 360, 1);
-    if (key_pressed(scancode_f3)) window_key_scale(1280, 720, 2);
-    const bool alt = key_held(scancode_lalt) || key_held(scancode_ralt);
-    if ((key_pressed(scancode_f4) && !alt) || (key_pressed(scancode_return) && alt)) toggle_borderless();
+    set_window_size(width, height, texture_upscale);
+    set_viewport(640, 360, scale);
+    zoom = static_cast<float>(scale);
+    rebuild_output_target();
+}
+
+void toggle_borderless_desktop()
+{
+    if (display_mode != 0) {
+        change_window_scale(1280, 720, 2);
+        return;
+    }
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(window_display(), &desktop) == 0) {
+        const int scale = desktop.h / view.height;
+        set_display_mode(desktop.w, desktop.h, -1, texture_upscale, 2);
+        set_viewport(640, 360, scale);
+        zoom = static_cast<float>(scale);
+        if (zoom != 0.0f) rebuild_output_target();
+    } else {
+        set_display_mode(-1, -1, -1, texture_upscale, 2);
+        set_viewport(640, 360, 3);
+        zoom = 3.0f;
+        rebuild_output_target();
+    }
 }
 
 } // namespace qir_tuln

@@ -18,12 +18,15 @@ extern bool vsync_paces;
 extern std::string os_name;
 extern bool tablet_mode;
 
-// Creates the window and context (once). Fatal on failure.
+// Creates the window, titled title (UTF-8), and its context (once). Fatal on failure.
 void init_window_gl(int width, int height, int bit_depth, int mode, const std::string& title);
 
-// Creates the window on first use, otherwise re-modes it; then scale, position, swap interval,
-// frame skip and cursor from the settings.
-void apply_display_settings();
+// Creates the window on first use, titled title (UTF-8), otherwise re-modes it and leaves its
+// title alone; then scale, position, swap interval, frame skip and cursor from the settings.
+void apply_display_settings(const std::string& title);
+
+// Retitles the window (UTF-8); nothing while there is no window.
+void set_window_title(const std::string& title);
 
 // Re-modes the existing window; -1 keeps a value.
 void set_display_mode(int width, int height, int bit_depth, int upscale_level, int mode);
@@ -31,8 +34,12 @@ void set_display_mode(int width, int height, int bit_depth, int upscale_level, i
 // Makes the window a bordered window of the given size (-1 keeps a dimension).
 void set_window_size(int width, int height, int upscale_level);
 
-// F2, F3, F4 and Alt+Return, tested in that order after a presented frame is drawn.
-void handle_window_keys();
+// The actions of the window keys, which the loop reads. A bordered width x height window that
+// shows the view zoomed by scale.
+void change_window_scale(int width, int height, int scale);
+// From a window, borderless over the whole desktop; from either full-screen mode, back to a
+// 1280 x 720 window at x2.
+void toggle_borderless_desktop();
 
 // The swap-interval decision at context creation, as a pure function of what the display says.
 struct SwapDecision {

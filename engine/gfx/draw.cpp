@@ -12,7 +12,6 @@
 #include "engine/gfx/screen.h"
 #include "engine/gfx/vbo.h"
 #include "engine/object.h"
-#include "engine/text/font.h"
 #include "engine/texture.h"
 
 namespace qir_tuln {
@@ -194,19 +193,6 @@ void debug_draw_triangle(int x1, int y1, int x2, int y2, int x3, int y3)
 void debug_fill_triangle(int x1, int y1, int x2, int y2, int x3, int y3)
 {
     triangle(x1, y1, x2, y2, x3, y3, true);
-}
-
-void debug_draw_label(int x, int y, const std::string& text, std::uint8_t g, std::uint8_t b)
-{
-    if (debug_font == nullptr) return;
-    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    const int height = debug_font->line_height * lines;
-    const int width = debug_font->measure_width(text);
-    // Screen pixels: the primitives take room pixels and subtract the view again.
-    const int rx = x + view.x;
-    const int ry = y + view.y;
-    draw_rectangle_culled(rx, ry, rx + width, ry + height, 0, 0, 0, 128);
-    debug_font->draw_text(rx, ry, text, 255, g, b, 255);
 }
 
 } // namespace qir_tuln

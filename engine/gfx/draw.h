@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "engine/gfx/drawable.h"
 
@@ -37,9 +36,6 @@ void draw_ellipse(int cx, int cy, int rx, int ry, std::uint8_t r, std::uint8_t g
 void debug_draw_rect(int x1, int y1, int x2, int y2, std::uint8_t red);
 void debug_draw_triangle(int x1, int y1, int x2, int y2, int x3, int y3);
 void debug_fill_triangle(int x1, int y1, int x2, int y2, int x3, int y3);
-// Text in debug_font at screen pixel (x, y), coloured (255, g, b), on a (0, 0, 0, 128) box as
-// wide as its widest line and one line height per line. Nothing while debug_font does not exist.
-void debug_draw_label(int x, int y, const std::string& text, std::uint8_t g, std::uint8_t b);
 
 // Segments of an ellipse whose larger radius is r: floor(10 * sqrt(r)).
 int ellipse_segments(int r);

@@ -9,7 +9,7 @@
 
 #include <SDL.h>
 
-#include "engine/input/config.h"
+#include "engine/input/bindings.h"
 
 namespace qir_tuln {
 

@@ -3,12 +3,10 @@
 #include <cstdint>
 #include <set>
 
-#include <SDL.h>
-
 #include "engine/archive.h"
 #include "engine/gfx/display.h"
-#include "engine/input/config.h"
 #include "engine/log.h"
+#include "engine/settings.h"
 #include "engine/text/latin9.h"
 
 namespace qir_tuln {
@@ -124,8 +122,14 @@ void load_string_tables()
     if (current_language == "de") {
         for (const char* name : german_files) load_translation_file(name);
     }
+    // Asked only with a window to retitle: translate() adds the key when it is missing.
+    if (window != nullptr) set_window_title(window_title());
+}
+
+std::string window_title()
+{
     // SDL wants UTF-8; the table holds Latin-9.
-    if (window != nullptr) SDL_SetWindowTitle(window, latin9_to_utf8(translate("GAME_TITLE")).c_str());
+    return latin9_to_utf8(translate("GAME_TITLE"));
 }
 
 const std::string& translate(const std::string& key)

@@ -13,10 +13,13 @@ namespace qir_tuln {
 extern std::map<std::string, std::string> StringTable;
 
 // Empties StringTable, loads the four English files, then the four German ones when
-// current_language (engine/input/config.h) is "de", and retitles the window when it exists.
+// current_language (engine/settings.h) is "de", and retitles the window when it exists.
 // Any other language loads English only. Missing or unreadable files are reported on standard
 // output and skipped.
 void load_string_tables();
+
+// The game's title from the tables (GAME_TITLE), in the UTF-8 the window wants.
+std::string window_title();
 
 // Reads one string-table file (a loose file or an archive member) into StringTable. False when
 // it does not exist or could not be read.

@@ -1,6 +1,6 @@
 #include "game/ui/message.h"
 
-#include "engine/input/config.h"
+#include "engine/settings.h"
 
 namespace qir_tuln::game {
 

@@ -9,7 +9,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "engine/gfx/draw.h"
+#include "engine/debug/debug_draw.h"
 #include "engine/gfx/gl_state.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/vbo.h"

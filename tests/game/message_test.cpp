@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/config.h"
+#include "engine/settings.h"
 #include "engine/text/font.h"
 #include "game/tables.h"
 #include "game/ui/message.h"

@@ -5,7 +5,7 @@
 
 #include "engine/archive.h"
 #include "engine/archive_writer.h"
-#include "engine/input/config.h"
+#include "engine/settings.h"
 #include "tests/support/temp_folder.h"
 
 #include <cstdint>

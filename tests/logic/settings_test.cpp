@@ -1,17 +1,15 @@
-#include "engine/input/config.h"
+#include "engine/settings.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <clocale>
 #include <cstdint>
-#include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/archive.h"
 #include "engine/archive_writer.h"
+#include "engine/input/bindings.h"
 #include "tests/support/temp_folder.h"
 
 namespace qir_tuln {
@@ -38,7 +36,7 @@ std::string crlf(const std::string& lf_text)
 }
 
 // Each test runs in its own empty folder with first-run settings and captured standard output.
-class ConfigTest : public ::testing::Test {
+class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -62,7 +60,7 @@ protected:
     }
 
 private:
-    testing::TempFolder folder_{"tuln_config_test_"};
+    testing::TempFolder folder_{"tuln_settings_test_"};
     testing::CoutCapture output_;
 };
 
@@ -108,7 +106,7 @@ const std::string golden = crlf(
     "ButtonUpGamepadHatID=1\n"
     "ButtonUpGamepadPadID=0\n");
 
-TEST_F(ConfigTest, AFileReadAndWrittenBackIsTheSameByteForByte)
+TEST_F(SettingsTest, AFileReadAndWrittenBackIsTheSameByteForByte)
 {
     load_text(golden);
     EXPECT_EQ(take_output(), "Settings load end config.ini\n");
@@ -126,7 +124,7 @@ TEST_F(ConfigTest, AFileReadAndWrittenBackIsTheSameByteForByte)
     EXPECT_EQ(text_of(read_file("copy.ini")), golden);
 }
 
-TEST_F(ConfigTest, EverySettingSurvivesASaveAndALoad)
+TEST_F(SettingsTest, EverySettingSurvivesASaveAndALoad)
 {
     current_language = "de";
     setting_last_save = 5;
@@ -186,7 +184,7 @@ TEST_F(ConfigTest, EverySettingSurvivesASaveAndALoad)
     }
 }
 
-TEST_F(ConfigTest, CrLfFilesLeaveNoCarriageReturnBehind)
+TEST_F(SettingsTest, CrLfFilesLeaveNoCarriageReturnBehind)
 {
     load_text("[General]\r\nLanguage=de\r\n[Graphics]\r\nScale=2\r\n");
     EXPECT_EQ(current_language, "de");
@@ -201,103 +199,7 @@ TEST_F(ConfigTest, CrLfFilesLeaveNoCarriageReturnBehind)
     EXPECT_EQ(again, text_of(read_file("config.ini")));
 }
 
-struct ParseCase {
-    const char* what;
-    std::string text;
-    std::string section;
-    std::string key;
-    std::optional<std::string> value; // nullopt: the key is absent
-};
-
-TEST(IniFileParse, LinesBecomeSectionsKeysAndValues)
-{
-    const ParseCase cases[] = {
-        {"blanks around '=' stay", "[G]\nScale = 2\n", "G", "Scale ", " 2"},
-        {"so the plain key is absent", "[G]\nScale = 2\n", "G", "Scale", std::nullopt},
-        {"no '=': key and value are the line", "[G]\nlonely\n", "G", "lonely", "lonely"},
-        {"comment lines are skipped", "[G]\n;k=v\n", "G", ";k", std::nullopt},
-        {"a section without ']' runs to the line end", "[Sect\nk=v\n", "Sect", "k", "v"},
-        {"the last ']' ends the name", "[a]b]\nk=v\n", "a]b", "k", "v"},
-        {"keys before any section", "k=v\n[G]\n", "", "k", "v"},
-        {"a later key wins", "[G]\nk=1\nk=2\n", "G", "k", "2"},
-        {"only the first '=' splits", "[G]\nk=a=b\n", "G", "k", "a=b"},
-        {"backslash-n is CR LF", "[G]\nk=a\\nb\n", "G", "k", "a\r\nb"},
-        {"a doubled backslash keeps it", "[G]\nk=a\\\\nb\n", "G", "k", "a\\\\nb"},
-        {"CR LF lines lose their CR", "[G]\r\nk=v\r\n", "G", "k", "v"},
-        {"the last line needs no line end", "[G]\nk=v", "G", "k", "v"},
-        {"empty lines are skipped", "[G]\n\n\nk=v\n", "G", "k", "v"},
-    };
-    for (const ParseCase& c : cases) {
-        IniFile ini;
-        ini.parse(c.text);
-        const std::string* got = ini.find(c.section, c.key);
-        if (c.value) {
-            ASSERT_NE(got, nullptr) << c.what;
-            EXPECT_EQ(*got, *c.value) << c.what;
-        } else {
-            EXPECT_EQ(got, nullptr) << c.what;
-        }
-    }
-}
-
-TEST(IniFileParse, ACrLfFileLeavesNoCrAnywhere)
-{
-    IniFile ini;
-    ini.parse("[A]\r\nx=1\r\ny\r\n[B]\r\nz=a\\nb\r\n");
-    for (const auto& [section, keys] : ini.sections) {
-        EXPECT_EQ(section.find('\r'), std::string::npos);
-        for (const auto& [key, value] : keys) {
-            EXPECT_EQ(key.find('\r'), std::string::npos) << key;
-            if (key != "z") {
-                EXPECT_EQ(value.find('\r'), std::string::npos) << key;
-            }
-        }
-    }
-    EXPECT_EQ(*ini.find("B", "z"), "a\r\nb");
-}
-
-TEST(IniFileGetInt, ReadsTheLeadingNumberLikeAtoiWithoutOverflow)
-{
-    const struct {
-        const char* text;
-        int expected;
-    } cases[] = {
-        {"42", 42},
-        {"-7", -7},
-        {"+5", 5},
-        {"  12x", 12},
-        {"abc", 0},
-        {"", 0},
-        {"NAN", 99}, // reads as missing
-        {"nan", 0},
-        {"99999999999999999999", INT_MAX},
-        {"-99999999999999999999", INT_MIN},
-        {"2147483647", INT_MAX},
-        {"-2147483648", INT_MIN},
-    };
-    for (const auto& c : cases) {
-        IniFile ini;
-        ini.set_string("S", "k", c.text);
-        EXPECT_EQ(ini.get_int("S", "k", 99), c.expected) << '"' << c.text << '"';
-    }
-    IniFile empty;
-    EXPECT_EQ(empty.get_int("S", "missing", -3), -3);
-    EXPECT_TRUE(empty.sections.empty()); // asking inserts nothing
-}
-
-TEST(IniFileText, WritesSortedCrLfLinesWithLineBreaksEscaped)
-{
-    IniFile ini;
-    ini.set_string("b", "z", "two\r\nlines");
-    ini.set_string("b", "a", "x\\\\ny");
-    ini.set_int("a", "n", -1);
-    EXPECT_EQ(ini.text(), "[a]\r\nn=-1\r\n[b]\r\na=x\\\\ny\r\nz=two\\nlines\r\n");
-    IniFile back;
-    back.parse(ini.text());
-    EXPECT_EQ(back.sections, ini.sections);
-}
-
-TEST_F(ConfigTest, UnknownKeysAndBadValuesFallBackAndAreDroppedOnRewrite)
+TEST_F(SettingsTest, UnknownKeysAndBadValuesFallBackAndAreDroppedOnRewrite)
 {
     load_text(
         "; a player's note\n"
@@ -336,7 +238,7 @@ TEST_F(ConfigTest, UnknownKeysAndBadValuesFallBackAndAreDroppedOnRewrite)
     EXPECT_NE(saved.find("Scale=1\r\n"), std::string::npos);
 }
 
-TEST_F(ConfigTest, ScaleWithoutDigitsIsNoScaleAtAll)
+TEST_F(SettingsTest, ScaleWithoutDigitsIsNoScaleAtAll)
 {
     load_text("[Graphics]\nScale=abc\n");
     EXPECT_EQ(setting_scale, 1); // atoi gives 0, which no window can use
@@ -352,7 +254,7 @@ bool listens_to_return(const InputBinding& b)
            (b.scancode == scancode_return || b.second_scancode == scancode_return);
 }
 
-TEST_F(ConfigTest, FirstRunWithoutAnyFileHasWorkingDefaults)
+TEST_F(SettingsTest, FirstRunWithoutAnyFileHasWorkingDefaults)
 {
     const InputBinding primary = ButtonPrimary;
     EXPECT_FALSE(load_config("config.ini"));
@@ -382,7 +284,7 @@ TEST_F(ConfigTest, FirstRunWithoutAnyFileHasWorkingDefaults)
     EXPECT_TRUE(ButtonPrimary.equals(primary));
 }
 
-TEST_F(ConfigTest, AMissingFileChangesNothing)
+TEST_F(SettingsTest, AMissingFileChangesNothing)
 {
     setting_scale = 4;
     ButtonUp.clear();
@@ -393,7 +295,7 @@ TEST_F(ConfigTest, AMissingFileChangesNothing)
     EXPECT_EQ(current_language, "de");
 }
 
-TEST_F(ConfigTest, EnterAlwaysConfirms)
+TEST_F(SettingsTest, EnterAlwaysConfirms)
 {
     const struct {
         const char* what;
@@ -429,103 +331,7 @@ TEST_F(ConfigTest, EnterAlwaysConfirms)
     EXPECT_EQ(ButtonPause.kind, binding_kind_none);
 }
 
-TEST_F(ConfigTest, BindingNumbersOutsideTheirRangeReadAsNone)
-{
-    const char* const lines[] = {
-        "ButtonUpKeyboardScancode=-1",
-        "ButtonUpKeyboardScancode=100000",
-        "ButtonUpKeyboardScancode=512",
-        "ButtonUpKeyboardScancode2=-40",
-        "ButtonUpMouseButton=200",
-        "ButtonUpMouseButton=10",
-        "ButtonUpGamepadButton=300",
-        "ButtonUpGamepadButton=-1",
-        "ButtonUpGamepadAxisID=256",
-        "ButtonUpGamepadHatDir=200",
-        "ButtonUpGamepadHatDir=4",
-        "ButtonUpGamepadPadID=999",
-        "ButtonUpGamepadHatID=-2",
-        "ButtonUpGamepadAxisThreshold=40000",
-        "ButtonUpGamepadAxisThreshold=-40000",
-        "ButtonUpDevice=9",
-        "ButtonUpDevice=-1",
-    };
-    for (const char* line : lines) {
-        reset_settings();
-        load_text(std::string("[Input]\n") + line + "\n");
-        EXPECT_TRUE(ButtonUp.equals(InputBinding{})) << line;
-        EXPECT_EQ(ButtonUp.kind, binding_kind_none) << line;
-    }
-
-    // The edges of each range are kept.
-    reset_settings();
-    load_text(
-        "[Input]\nButtonUpDevice=6\nButtonUpKeyboardScancode=511\nButtonUpKeyboardScancode2=1\n"
-        "ButtonUpMouseButton=9\nButtonUpGamepadPadID=255\nButtonUpGamepadButton=0\nButtonUpGamepadHatID=255\n"
-        "ButtonUpGamepadAxisID=0\nButtonUpGamepadHatDir=3\nButtonUpGamepadAxisThreshold=-32768\n");
-    EXPECT_EQ(ButtonUp.kind, binding_kind_any);
-    EXPECT_EQ(ButtonUp.scancode, 511);
-    EXPECT_EQ(ButtonUp.second_scancode, 1);
-    EXPECT_EQ(ButtonUp.mouse_button, 9);
-    EXPECT_EQ(ButtonUp.pad_index, 255);
-    EXPECT_EQ(ButtonUp.button, 0);
-    EXPECT_EQ(ButtonUp.hat_index, 255);
-    EXPECT_EQ(ButtonUp.axis, 0);
-    EXPECT_EQ(ButtonUp.hat_direction, 3);
-    EXPECT_EQ(ButtonUp.axis_threshold, -32768);
-}
-
-TEST(IniFileBinding, WritesOnlyTheKeysABindingUses)
-{
-    InputBinding axis;
-    axis.kind = binding_kind_pad_axis;
-    axis.axis = 1;
-    IniFile ini;
-    ini.write_binding(axis, "ButtonDown");
-    std::set<std::string> keys;
-    for (const auto& [key, value] : ini.sections["Input"]) keys.insert(key + "=" + value);
-    EXPECT_EQ(keys, (std::set<std::string>{"ButtonDownDevice=5", "ButtonDownGamepadPadID=0",
-                                           "ButtonDownGamepadAxisID=1", "ButtonDownGamepadAxisThreshold=29518"}));
-
-    IniFile cleared;
-    cleared.write_binding(InputBinding{}, "ButtonPause");
-    EXPECT_EQ(cleared.text(), "[Input]\r\nButtonPauseDevice=0\r\n");
-}
-
-TEST(InputBindingTest, ClearAndEquals)
-{
-    InputBinding b;
-    b.kind = binding_kind_keyboard;
-    b.scancode = 40;
-    b.forced_state = forced_pressed;
-    b.clear();
-    EXPECT_EQ(b.kind, binding_kind_none);
-    EXPECT_EQ(b.scancode, 0);
-    EXPECT_EQ(b.button, 255);
-    EXPECT_EQ(b.axis, 255);
-    EXPECT_EQ(b.hat_direction, 5);
-    EXPECT_EQ(b.axis_threshold, 29518);
-    EXPECT_EQ(b.forced_state, forced_none);
-
-    InputBinding key;
-    key.kind = binding_kind_keyboard;
-    key.scancode = 29;
-    InputBinding any = key;
-    any.kind = binding_kind_any;
-    InputBinding mouse = key;
-    mouse.kind = binding_kind_mouse;
-    EXPECT_TRUE(key.equals(any));
-    EXPECT_TRUE(any.equals(key));
-    EXPECT_FALSE(key.equals(mouse));
-    InputBinding other_key = key;
-    other_key.second_scancode = 40;
-    EXPECT_FALSE(key.equals(other_key));
-    InputBinding forced = key;
-    forced.forced_state = forced_held;
-    EXPECT_FALSE(key.equals(forced));
-}
-
-TEST_F(ConfigTest, PairsOnOneAxisBecomeTheAnalogueAxes)
+TEST_F(SettingsTest, PairsOnOneAxisBecomeTheAnalogueAxes)
 {
     load_text(
         "[Input]\n"
@@ -537,7 +343,7 @@ TEST_F(ConfigTest, PairsOnOneAxisBecomeTheAnalogueAxes)
     EXPECT_EQ(analog_axis_horizontal, 255); // different pads: left alone
 }
 
-TEST_F(ConfigTest, DialoguesConfirmWithTheBindingInForceNow)
+TEST_F(SettingsTest, DialoguesConfirmWithTheBindingInForceNow)
 {
     load_text("[Input]\nButtonPrimaryDevice=1\nButtonPrimaryKeyboardScancode=40\n");
     EXPECT_EQ(message_confirm_binding.scancode, 40);
@@ -565,7 +371,7 @@ TEST(LanguageTest, GermanLocalesChooseGerman)
         EXPECT_EQ(language_for_locale(c.locale), c.language) << (c.locale ? c.locale : "(null)");
 }
 
-TEST_F(ConfigTest, AutoLanguageIsResolvedAndSavedResolved)
+TEST_F(SettingsTest, AutoLanguageIsResolvedAndSavedResolved)
 {
     const char* before = std::setlocale(LC_CTYPE, nullptr);
     const std::string locale_before = before != nullptr ? before : "";
@@ -579,7 +385,7 @@ TEST_F(ConfigTest, AutoLanguageIsResolvedAndSavedResolved)
     EXPECT_EQ(text_of(read_file("config.ini")).find("auto"), std::string::npos);
 }
 
-TEST_F(ConfigTest, SettingsComeFromAnArchiveMemberToo)
+TEST_F(SettingsTest, SettingsComeFromAnArchiveMemberToo)
 {
     std::string error;
     ASSERT_TRUE(write_archive_file("data.tra", {{"config_default.ini", bytes_of("[Graphics]\r\nScale=3\r\n[General]\r\nLanguage=de\r\n")}},
@@ -591,7 +397,7 @@ TEST_F(ConfigTest, SettingsComeFromAnArchiveMemberToo)
     EXPECT_EQ(current_language, "de");
 }
 
-TEST_F(ConfigTest, AFailedSaveSaysSo)
+TEST_F(SettingsTest, AFailedSaveSaysSo)
 {
     EXPECT_FALSE(save_config_to("no_such_folder/config.ini"));
     EXPECT_NE(take_output().find("Settings could not be saved to no_such_folder/config.ini: "), std::string::npos);

@@ -1,0 +1,48 @@
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/gfx/display.h"
+#include "engine/settings.h"
+#include "engine/text/strings.h"
+#include "tests/harness/harness.h"
+#include "tests/support/temp_folder.h"
+
+using namespace qir_tuln;
+
+namespace {
+
+void write_text(const std::string& path, const std::string& text)
+{
+    qir_tuln::testing::write_file(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+// The window carries the string tables' title: from start-up, and again after every reload.
+TEST(WindowTitle, FollowsTheStringTablesInUtf8)
+{
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), window_title()); // as start-up made it
+
+    qir_tuln::testing::CoutCapture quiet;
+    const std::string language_before = current_language;
+    write_text("vkm_strings_main_en.ini", "GAME_TITLE=Quill \\164\r\n"); // the Latin-9 euro sign
+    write_text("vkm_strings_main_de.ini", "GAME_TITLE=Quillmarsch\r\n");
+    current_language = "en";
+    load_string_tables();
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Quill \xE2\x82\xAC");
+    current_language = "de";
+    load_string_tables();
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Quillmarsch");
+
+    std::filesystem::remove("vkm_strings_main_en.ini");
+    std::filesystem::remove("vkm_strings_main_de.ini");
+    current_language = language_before;
+    load_string_tables();
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), window_title());
+}
+
+} // namespace
