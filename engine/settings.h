@@ -33,8 +33,8 @@ std::string user_locale_name();
 bool load_config(const std::string& path);
 // Rewrites the file whole with every setting (through a temporary file); false, with one line
 // on standard output, when it could not be written.
-bool save_config_to(const std::string& path);
-bool save_config();
+[[nodiscard]] bool save_config_to(const std::string& path);
+[[nodiscard]] bool save_config();
 
 // Every setting and binding back to the first-run values.
 void reset_settings();
