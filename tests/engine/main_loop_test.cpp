@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL_scancode.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/audio.h"
@@ -147,12 +149,12 @@ TEST_F(MainLoop, F9PassDoesNothingWithoutTestPlay)
 {
     TestObject* a = make();
     ASSERT_FALSE(debug_mode);
-    qir_tuln::testing::push_key_down(66);
+    qir_tuln::testing::push_key_down(SDL_SCANCODE_F9);
     ASSERT_TRUE(qir_tuln::testing::run_passes(1));
     EXPECT_EQ(a->steps, 0);
     EXPECT_EQ(a->draws, 0);
     EXPECT_FALSE(debug_menu_open);
-    qir_tuln::testing::push_key_up(66);
+    qir_tuln::testing::push_key_up(SDL_SCANCODE_F9);
     ASSERT_TRUE(qir_tuln::testing::run_passes(1));
     EXPECT_EQ(a->steps, 1);
 }

@@ -156,10 +156,10 @@ TEST_F(Screen, WindowKeysSwitchModes)
         float zoom;
     };
     const Step steps[] = {
-        {61, 2, desktop.w, desktop.h, static_cast<float>(desktop.h / 360)}, // F4: borderless desktop
-        {61, 0, 1280, 720, 2.0f},                                          // F4 again: back to a window
-        {59, 0, 640, 360, 1.0f},                                           // F2
-        {60, 0, 1280, 720, 2.0f},                                          // F3
+        {SDL_SCANCODE_F4, 2, desktop.w, desktop.h, static_cast<float>(desktop.h / 360)}, // borderless desktop
+        {SDL_SCANCODE_F4, 0, 1280, 720, 2.0f}, // F4 again: back to a window
+        {SDL_SCANCODE_F2, 0, 640, 360, 1.0f},
+        {SDL_SCANCODE_F3, 0, 1280, 720, 2.0f},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.scancode);
@@ -175,15 +175,15 @@ TEST_F(Screen, WindowKeysSwitchModes)
     }
 
     // Alt+F4 does nothing; Alt+Return toggles.
-    qir_tuln::testing::push_key_down(226);
-    qir_tuln::testing::push_key_down(61);
+    qir_tuln::testing::push_key_down(SDL_SCANCODE_LALT);
+    qir_tuln::testing::push_key_down(SDL_SCANCODE_F4);
     ASSERT_TRUE(qir_tuln::testing::run_passes(1));
     EXPECT_EQ(display_mode, 0);
-    qir_tuln::testing::push_key_up(61);
-    qir_tuln::testing::push_key_down(40);
+    qir_tuln::testing::push_key_up(SDL_SCANCODE_F4);
+    qir_tuln::testing::push_key_down(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(qir_tuln::testing::run_passes(1));
     EXPECT_EQ(display_mode, 2);
-    qir_tuln::testing::push_key_up(40);
-    qir_tuln::testing::push_key_up(226);
+    qir_tuln::testing::push_key_up(SDL_SCANCODE_RETURN);
+    qir_tuln::testing::push_key_up(SDL_SCANCODE_LALT);
     ASSERT_TRUE(qir_tuln::testing::run_passes(1));
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL_scancode.h>
+
 #include "engine/archive.h"
 #include "engine/archive_writer.h"
 #include "engine/input/bindings.h"
@@ -19,7 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 using qir_tuln::testing::read_file;
 using qir_tuln::testing::write_file;
 
-constexpr std::int32_t scancode_return = 40;
+constexpr std::int32_t scancode_return = SDL_SCANCODE_RETURN;
 
 Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
 std::string text_of(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -143,8 +145,8 @@ TEST_F(SettingsTest, EverySettingSurvivesASaveAndALoad)
     setting_typing_sfx = false;
     InputBinding all_fields;
     all_fields.kind = binding_kind_any;
-    all_fields.scancode = 44;
-    all_fields.second_scancode = 40;
+    all_fields.scancode = SDL_SCANCODE_SPACE;
+    all_fields.second_scancode = SDL_SCANCODE_RETURN;
     all_fields.mouse_button = 9;
     all_fields.pad_index = 2;
     all_fields.button = 11;
