@@ -11,11 +11,8 @@
 #include "engine/collision.h"
 #include "engine/engine.h"
 #include "engine/gfx/background.h"
-#include "engine/gfx/screen.h"
-#include "engine/gfx/vbo.h"
 #include "engine/log.h"
 #include "engine/object.h"
-#include "engine/texture.h"
 
 namespace qir_tuln {
 
@@ -225,19 +222,10 @@ bool load_room(const std::string& path)
 
 bool change_room(const std::string& path, TransitionCallback callback)
 {
-    transition_active = true;
-    // A second change in one frame is refused by load_room, but must not leak the first pictures.
-    free_transition_screens();
-    transition_old_screen = capture_frame_to_texture(true, 0);
+    capture_transition_old_screen();
     const bool result = load_room(path);
-    if (camera_smooth) camera_center();
-    else camera_update();
-    transition_new_screen = capture_frame_to_texture(true, 0);
-    transition_callback = callback;
-    transition_counter = 0;
-    transition_active = true;
-    if (transition_old_quad == nullptr) transition_old_quad = new gfx::VBO_Quad();
-    if (transition_new_quad == nullptr) transition_new_quad = new gfx::VBO_Quad();
+    camera_snap();
+    begin_transition(callback);
     return result;
 }
 
