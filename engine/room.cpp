@@ -29,17 +29,10 @@ constexpr std::uint8_t room_version = 2;
 void retire_old_room()
 {
     auto backgrounds = std::make_shared<std::vector<Background*>>(take_background_list());
-    auto types = std::make_shared<std::map<int, std::vector<Object*>>>();
-    types->swap(instances_by_type);
-    after_next_flush([backgrounds, types] {
+    after_next_flush([backgrounds] {
         for (Background* bg : *backgrounds) delete bg;
     });
-    for (Object* obj : instance_list) {
-        if (obj->destroyed) continue; // already queued
-        draw_list_remove(obj);
-        destroy_queue.push_back(obj);
-        obj->destroyed = true; // no on_destroy: the whole room goes at once
-    }
+    retire_all_instances();
     clear_collision_layers();
 }
 
@@ -61,7 +54,7 @@ bool read_background(ByteReader& in)
         if (own_depth == 1) {
             target = background_create(x, y, id);
             target->depth = depth;
-            draw_list_dirty = true;
+            draw_list_mark_dirty();
         }
         // The count is only believed as far as the data goes: each tile takes 10 bytes.
         for (std::int32_t t = 0; t < count; ++t) {
@@ -94,10 +87,7 @@ bool read_object(ByteReader& in, const std::map<std::uint16_t, std::uint16_t>& d
     Object* obj = create_object_of_type(x, y, type_id, custom, counter);
     ++counter;
     if (obj == nullptr) return true;
-    instance_list.push_back(obj);
-    instances_by_type[obj->type_id].push_back(obj);
-    draw_list.push_back(obj);
-    draw_list_dirty = true;
+    register_instance(obj);
     if (has_extra) obj->extra_data = std::move(extra);
     log_stdout("Read Object Instance (ID: ") << counter << " X: " << x << " Y: " << y << " OID: " << type_id
                                               << " CustomInt: " << custom << " Name: " << object_type_name(*obj)
