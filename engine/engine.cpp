@@ -258,8 +258,7 @@ void engine_startup(int argc, const char* const* argv)
     apply_display_settings();
 
     default_font()->line_height = 16;
-    camera_max_step_y = 4;
-    camera_max_step_x = 4;
+    set_camera_max_step(4, 4);
 
     load_room("startup.trm");
     if (!test_play_room.empty()) load_room(test_play_room);

@@ -165,12 +165,10 @@ bool load_room(const std::string& path)
         return false;
     }
 
-    room_width = 0;
-    room_height = 0;
+    set_room_size(0, 0);
     reset_camera_for_room();
     retire_old_room();
     current_room_path = path;
-    camera_target_id = -1;
 
     const std::size_t first_new = instance_list.size();
     std::int32_t counter = 0;
@@ -182,10 +180,7 @@ bool load_room(const std::string& path)
         case 0: {
             std::int32_t w = 0, h = 0;
             whole = in.i32(w) && in.i32(h);
-            if (whole) {
-                room_width = w;
-                room_height = h;
-            }
+            if (whole) set_room_size(w, h);
             break;
         }
         case 1: whole = read_background(in); break;
