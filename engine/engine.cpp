@@ -7,7 +7,6 @@
 
 #include <GL/glew.h>
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "engine/archive.h"
 #include "engine/audio.h"
@@ -77,23 +76,6 @@ void print_banner()
               << ".\nBuilt on " << __DATE__ << ", " << __TIME__ << "\n";
     std::cout << "Running with Tuln 0.1 PreAlpha\n";
     std::cout << "Started on " << std::asctime(std::localtime(&program_start_time)) << "\n";
-}
-
-void start_audio()
-{
-    platform::select_audio_driver();
-    if (SDL_Init(SDL_INIT_AUDIO) != 0) {
-        log_message(std::string("Couldn't init audio: ") + SDL_GetError());
-        return;
-    }
-    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) != 0) {
-        log_message(std::string("Couldn't init mixer: ") + SDL_GetError());
-        return;
-    }
-    audio_open = true;
-    Mix_AllocateChannels(16);
-    Mix_Init(MIX_INIT_OGG);
-    std::cout << SDL_GetError() << "\n";
 }
 
 std::uint64_t read_pass_limit()
@@ -214,6 +196,36 @@ void set_target_fps(int fps)
     target_fps = static_cast<std::uint16_t>(fps < 1 ? 1 : (fps > 65535 ? 65535 : fps));
 }
 
+void restart_second_counters()
+{
+    second_start_ticks = SDL_GetTicks();
+    logic_frames = 0;
+    rendered_frames = 0;
+}
+
+void set_window_inactive(bool inactive)
+{
+    window_inactive = inactive;
+}
+
+void request_quit()
+{
+    running = false;
+}
+
+void mark_room_changed()
+{
+    room_changed = true;
+}
+
+void reset_loop_state()
+{
+    room_changed = false;
+    skip_render = false;
+    execute_game_logic = true;
+    execute_game_rendering = true;
+}
+
 void engine_startup(int argc, const char* const* argv)
 {
     perf_frequency = SDL_GetPerformanceFrequency();
@@ -237,7 +249,7 @@ void engine_startup(int argc, const char* const* argv)
     SDL_InitSubSystem(SDL_INIT_HAPTIC);
     platform::enable_system_window_events();
 
-    start_audio();
+    open_audio();
     register_collision_groups();
 
     std::atexit(SDL_Quit);
@@ -318,32 +330,14 @@ void shutdown()
     // Without a current context (a fatal error before the window) there is nothing of GL to free.
     const bool has_gl = window != nullptr && SDL_GL_GetCurrentContext() != nullptr;
     if (has_gl) {
-        for (auto& entry : texture_registry) {
-            const GLuint name = entry.second.gl_name;
-            if (name != 0) glDeleteTextures(1, &name);
-        }
-        while (!VboRegistry.empty()) delete VboRegistry.back();
+        free_all_textures();
+        free_all_vbos();
     }
     log_message("Textures freed");
     free_input_state();
-    for (Gamepad* pad : gamepads) {
-        pad->close();
-        delete pad;
-    }
-    gamepads.clear();
-    release_music();
-    if (audio_open) {
-        Mix_CloseAudio();
-        audio_open = false;
-    }
-    if (gl_context != nullptr) {
-        SDL_GL_DeleteContext(gl_context);
-        gl_context = nullptr;
-    }
-    if (window != nullptr) {
-        SDL_DestroyWindow(window);
-        window = nullptr;
-    }
+    close_gamepads();
+    close_audio();
+    destroy_window_gl();
     SDL_Quit();
 }
 

@@ -201,7 +201,7 @@ bool load_room(const std::string& path)
     // on_create in file order; objects these calls create get theirs from instance_create.
     const std::size_t end = instance_list.size();
     for (std::size_t i = first_new; i < end && i < instance_list.size(); ++i) instance_list[i]->on_create();
-    room_changed = true;
+    mark_room_changed();
     return true;
 }
 
