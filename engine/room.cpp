@@ -214,4 +214,10 @@ bool change_room(const std::string& path, TransitionCallback callback)
     return result;
 }
 
+void reset_room_state()
+{
+    current_room_path.clear();
+    pending_spawn = PendingSpawn{};
+}
+
 } // namespace qir_tuln
