@@ -41,19 +41,12 @@ protected:
     {
         GameFolderTest::SetUpTestSuite();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) == 0) {
-            Mix_AllocateChannels(16);
-            audio_open = true;
-        }
+        open_audio(); // as the game opens it
     }
 
     static void TearDownTestSuite()
     {
-        if (audio_open) {
-            release_music();
-            Mix_CloseAudio();
-            audio_open = false;
-        }
+        close_audio();
         SDL_Quit();
         GameFolderTest::TearDownTestSuite();
     }
