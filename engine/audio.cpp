@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <iostream>
+
+#include <SDL.h>
 
 #include "engine/archive.h"
 #include "engine/log.h"
+#include "engine/platform/platform.h"
 
 namespace qir_tuln {
 
@@ -21,6 +25,11 @@ std::vector<std::uint8_t> music_buffer;
 SDL_RWops* music_stream = nullptr;
 
 namespace {
+
+// Whether the music was paused before the window lost focus; only the first loss of a run
+// of losses records it, so a second loss cannot make the music stay paused for good.
+bool music_paused_before_focus_loss = false;
+bool paused_for_focus_loss = false;
 
 // SDL memory streams take an int size.
 bool streamable(const std::vector<std::uint8_t>& bytes)
@@ -95,6 +104,51 @@ void set_sound_tables(std::span<const SoundTableEntry> sounds, std::span<const M
 {
     sound_table = sounds;
     music_table = music;
+}
+
+void open_audio()
+{
+    platform::select_audio_driver();
+    if (SDL_Init(SDL_INIT_AUDIO) != 0) {
+        log_message(std::string("Couldn't init audio: ") + SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) != 0) {
+        log_message(std::string("Couldn't init mixer: ") + SDL_GetError());
+        return;
+    }
+    audio_open = true;
+    Mix_AllocateChannels(16);
+    Mix_Init(MIX_INIT_OGG);
+    std::cout << SDL_GetError() << "\n";
+}
+
+void close_audio()
+{
+    release_music();
+    if (audio_open) {
+        Mix_CloseAudio();
+        audio_open = false;
+    }
+}
+
+void pause_audio_on_focus_loss()
+{
+    if (!paused_for_focus_loss && audio_open) {
+        music_paused_before_focus_loss = Mix_PausedMusic() != 0;
+        Mix_PauseMusic();
+        Mix_Pause(-1);
+    }
+    paused_for_focus_loss = true;
+}
+
+void resume_audio_on_focus_gain()
+{
+    if (paused_for_focus_loss && audio_open) {
+        if (!music_paused_before_focus_loss) Mix_ResumeMusic();
+        Mix_Resume(-1);
+    }
+    paused_for_focus_loss = false;
 }
 
 void play_sound(int id)

@@ -14,6 +14,19 @@ namespace qir_tuln {
 // True once the mixer opened; every mixer call is skipped while it is clear.
 extern bool audio_open;
 
+// Start-up: opens the audio device and the mixer with 16 channels. On failure one log line, and
+// audio_open stays clear.
+void open_audio();
+// Shutdown: release_music, then the mixer is closed.
+void close_audio();
+
+// The window lost focus: the music and every channel pause. Only the first loss of a run of losses
+// counts, and it remembers whether the music was paused already.
+void pause_audio_on_focus_loss();
+// The window regained focus after a loss: the channels resume, and the music unless it was paused
+// before the loss.
+void resume_audio_on_focus_gain();
+
 struct SoundTableEntry {
     int id;
     const char* name;

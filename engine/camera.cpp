@@ -11,6 +11,12 @@
 
 namespace qir_tuln {
 
+namespace {
+
+constexpr int default_max_step = 4;
+
+} // namespace
+
 int room_width = 0;
 int room_height = 0;
 
@@ -23,8 +29,8 @@ int camera_offset_x = 0;
 int camera_offset_y = 0;
 std::uint16_t camera_margin_x = 0;
 std::uint16_t camera_margin_y = 0;
-int camera_max_step_x = 4;
-int camera_max_step_y = 4;
+int camera_max_step_x = default_max_step;
+int camera_max_step_y = default_max_step;
 CameraBounds camera_bounds;
 bool camera_moved = false;
 
@@ -109,8 +115,7 @@ void clamp_view(Coord x, Coord y)
         low_y = camera_bounds.min_y;
         high_y = static_cast<Coord>(camera_bounds.max_y) - view.height;
     }
-    view.x = to_int(clamp_axis(x, low_x, high_x));
-    view.y = to_int(clamp_axis(y, low_y, high_y));
+    set_view_position(to_int(clamp_axis(x, low_x, high_x)), to_int(clamp_axis(y, low_y, high_y)));
 }
 
 int target_cell_width(const Object& obj)
@@ -211,11 +216,22 @@ void screen_shake_start(int strength, int duration_ms)
     screen_shake_timer.set_ms(duration_ms);
 }
 
+void set_room_size(int width, int height)
+{
+    room_width = width;
+    room_height = height;
+}
+
+void set_camera_max_step(int x, int y)
+{
+    camera_max_step_x = x;
+    camera_max_step_y = y;
+}
+
 void reset_camera_for_room()
 {
     camera_smooth = false;
-    view.x = 0;
-    view.y = 0;
+    set_view_position(0, 0);
     camera_offset_x = 0;
     camera_offset_y = 0;
     camera_margin_x = 0;
@@ -233,6 +249,15 @@ void reset_camera_for_room()
     camera_override = false;
     camera_override_x = -1;
     camera_override_y = -1;
+}
+
+void reset_camera_state()
+{
+    reset_camera_for_room();
+    screen_shake_timer = Timer{};
+    set_camera_max_step(default_max_step, default_max_step);
+    camera_moved = false;
+    set_room_size(0, 0);
 }
 
 } // namespace qir_tuln

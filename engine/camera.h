@@ -55,8 +55,18 @@ void camera_snap();
 // Shakes the view with a strength in pixels for a duration in milliseconds.
 void screen_shake_start(int strength, int duration_ms);
 
+// The room loader's: the size of the room being read, in pixels.
+void set_room_size(int width, int height);
+
+// The largest smooth move per frame on each axis, in pixels.
+void set_camera_max_step(int x, int y);
+
 // The camera state a fresh room starts with: nothing followed, view at (0, 0), no shake, no
 // offsets, margins, bounds or override. The max steps, camera_moved and the room size are kept.
 void reset_camera_for_room();
+
+// The camera as at start-up: reset_camera_for_room, a stopped shake timer, max steps of 4, no
+// movement recorded and a room size of 0.
+void reset_camera_state();
 
 } // namespace qir_tuln

@@ -267,6 +267,13 @@ void clear_collision_layers()
     detached_layer = CollisionLayer{};
 }
 
+void reset_collision_state()
+{
+    collision_layers.clear();
+    retired_layers.clear();
+    detached_layer = CollisionLayer{};
+}
+
 // --- layer queries ---------------------------------------------------------------------------
 
 std::int32_t collision_layer_query(const Object& obj, int layer, int dx, int dy, int n)

@@ -113,6 +113,9 @@ CollisionLayer& first_collision_layer();
 // destructors at the next flush) never touch freed memory, and remove_shape cannot meet a
 // recycled address among the new room's shapes.
 void clear_collision_layers();
+// No layers at all, neither current nor kept from an earlier clear, and an empty detached layer
+// (tests; a fresh start). The collision groups are the game's installed table and stay.
+void reset_collision_state();
 
 // The n-th (from 0) shape of the layer that obj's hit box moved by (dx, dy) touches: grid cells
 // under the box first (a shape repeated in consecutive visited cells counts once per run), then

@@ -7,7 +7,6 @@
 
 #include <GL/glew.h>
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "engine/archive.h"
 #include "engine/audio.h"
@@ -72,23 +71,6 @@ void print_banner()
               << ", Build " << game_banner.build_number << ".\nBuilt on " << __DATE__ << ", " << __TIME__ << "\n";
     std::cout << "Running with Tuln 0.1 PreAlpha\n";
     std::cout << "Started on " << std::asctime(std::localtime(&program_start_time)) << "\n";
-}
-
-void start_audio()
-{
-    platform::select_audio_driver();
-    if (SDL_Init(SDL_INIT_AUDIO) != 0) {
-        log_message(std::string("Couldn't init audio: ") + SDL_GetError());
-        return;
-    }
-    if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) != 0) {
-        log_message(std::string("Couldn't init mixer: ") + SDL_GetError());
-        return;
-    }
-    audio_open = true;
-    Mix_AllocateChannels(16);
-    Mix_Init(MIX_INIT_OGG);
-    std::cout << SDL_GetError() << "\n";
 }
 
 std::uint64_t read_pass_limit()
@@ -225,6 +207,36 @@ void set_game_banner(const GameBanner& banner)
     game_banner = banner;
 }
 
+void restart_second_counters()
+{
+    second_start_ticks = SDL_GetTicks();
+    logic_frames = 0;
+    rendered_frames = 0;
+}
+
+void set_window_inactive(bool inactive)
+{
+    window_inactive = inactive;
+}
+
+void request_quit()
+{
+    running = false;
+}
+
+void mark_room_changed()
+{
+    room_changed = true;
+}
+
+void reset_loop_state()
+{
+    room_changed = false;
+    skip_render = false;
+    execute_game_logic = true;
+    execute_game_rendering = true;
+}
+
 void engine_startup(int argc, const char* const* argv)
 {
     perf_frequency = SDL_GetPerformanceFrequency();
@@ -248,7 +260,7 @@ void engine_startup(int argc, const char* const* argv)
     SDL_InitSubSystem(SDL_INIT_HAPTIC);
     platform::enable_system_window_events();
 
-    start_audio();
+    open_audio();
 
     std::atexit(SDL_Quit);
     random_seed(static_cast<unsigned>(wall_clock_now()));
@@ -268,8 +280,7 @@ void engine_startup(int argc, const char* const* argv)
     apply_display_settings(window_title());
 
     default_font()->line_height = 16;
-    camera_max_step_y = 4;
-    camera_max_step_x = 4;
+    set_camera_max_step(4, 4);
 
     load_room("startup.trm");
     if (!test_play_room.empty()) load_room(test_play_room);
@@ -329,32 +340,14 @@ void shutdown()
     // Without a current context (a fatal error before the window) there is nothing of GL to free.
     const bool has_gl = window != nullptr && SDL_GL_GetCurrentContext() != nullptr;
     if (has_gl) {
-        for (auto& entry : texture_registry) {
-            const GLuint name = entry.second.gl_name;
-            if (name != 0) glDeleteTextures(1, &name);
-        }
-        while (!VboRegistry.empty()) delete VboRegistry.back();
+        free_all_textures();
+        free_all_vbos();
     }
     log_message("Textures freed");
     free_input_state();
-    for (Gamepad* pad : gamepads) {
-        pad->close();
-        delete pad;
-    }
-    gamepads.clear();
-    release_music();
-    if (audio_open) {
-        Mix_CloseAudio();
-        audio_open = false;
-    }
-    if (gl_context != nullptr) {
-        SDL_GL_DeleteContext(gl_context);
-        gl_context = nullptr;
-    }
-    if (window != nullptr) {
-        SDL_DestroyWindow(window);
-        window = nullptr;
-    }
+    close_gamepads();
+    close_audio();
+    destroy_window_gl();
     SDL_Quit();
 }
 

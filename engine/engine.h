@@ -59,6 +59,22 @@ std::uint32_t pacing_sleep_ms(std::uint16_t fps, double elapsed_seconds);
 // Sets the target rate, never below 1 pass per second (every duration divides by it).
 void set_target_fps(int fps);
 
+// Starts a new second for the per-second counters from now, both counts at 0; the shown rates stay.
+void restart_second_counters();
+
+// While the window is inactive a pass only sleeps and pumps events.
+void set_window_inactive(bool inactive);
+
+// Ends the loop: the next pass shuts the engine down.
+void request_quit();
+
+// A room was loaded in this pass: the step walk stops after the current step and nothing is presented.
+void mark_room_changed();
+
+// The per-pass flags a run starts with: no room change and no skipped drawing pending, game logic
+// and drawing on. The rate, frame skip, focus and the counters are left as they are.
+void reset_loop_state();
+
 // Steps every live object from the last created to the first, stopping right after a step
 // that changed the room. True when the walk ran to the end.
 bool step_objects();

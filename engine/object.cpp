@@ -71,12 +71,16 @@ Object* instance_create(int x, int y, int type_id, int custom_int)
     const std::int32_t id = instance_list.empty() ? 0 : instance_list.back()->instance_id + 1;
     Object* obj = create_object_of_type(x, y, type_id, custom_int, id);
     if (obj == nullptr) return nullptr;
-    instance_list.push_back(obj);
-    instances_by_type[obj->type_id].push_back(obj);
-    draw_list.push_back(obj);
-    draw_list_dirty = true;
+    register_instance(obj);
     obj->on_create();
     return obj;
+}
+
+void register_instance(Object* obj)
+{
+    instance_list.push_back(obj);
+    instances_by_type[obj->type_id].push_back(obj);
+    draw_list_add(obj);
 }
 
 void instance_destroy(Object* obj)
@@ -125,9 +129,33 @@ void after_next_flush(std::function<void()> action)
     flush_actions.push_back(std::move(action));
 }
 
+void retire_all_instances()
+{
+    auto types = std::make_shared<std::map<int, std::vector<Object*>>>();
+    types->swap(instances_by_type);
+    after_next_flush([types] {}); // holding the old lists is all it does
+    for (Object* obj : instance_list) {
+        if (obj->destroyed) continue; // already queued
+        erase_first(draw_list, obj);
+        destroy_queue.push_back(obj);
+        obj->destroyed = true; // no on_destroy: the whole room goes at once
+    }
+}
+
+void draw_list_add(gfx::Drawable* drawable)
+{
+    draw_list.push_back(drawable);
+    draw_list_dirty = true;
+}
+
 void draw_list_remove(gfx::Drawable* drawable)
 {
     erase_first(draw_list, drawable);
+}
+
+void draw_list_mark_dirty()
+{
+    draw_list_dirty = true;
 }
 
 Object* instance_find_by_id(std::int32_t id)

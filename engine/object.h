@@ -70,6 +70,9 @@ Object* create_object_of_type(int x, int y, int type_id, int custom_int, std::in
 
 // Creation and destruction.
 Object* instance_create(int x, int y, int type_id, int custom_int);
+// Puts a new object into every registry: last in creation order, last of its type and into the
+// draw list. instance_create and the room loader register what the factory made with it.
+void register_instance(Object* obj);
 void instance_destroy(Object* obj);
 void instance_destroy_if_alive(Object* obj);
 void instance_destroy_first(int type_id);
@@ -78,7 +81,15 @@ void flush_destroy_queue();
 // Runs action at the end of the next flush: what a room change replaces (backgrounds, the type
 // lists) must outlive the step that asked for the change.
 void after_next_flush(std::function<void()> action);
+// A room change: every live object is queued for the next flush without on_destroy and leaves the
+// draw list, and the type lists are handed over to live until that flush, since the step that
+// asked for the change may still be walking them.
+void retire_all_instances();
+// Adds a drawable (an object, a background) to the draw list, which is sorted again before the next draw.
+void draw_list_add(gfx::Drawable* drawable);
 void draw_list_remove(gfx::Drawable* drawable);
+// A member's depth changed: the draw list is sorted again before the next draw.
+void draw_list_mark_dirty();
 
 // Lookups; none returns a destroyed object.
 Object* instance_find_by_id(std::int32_t id);

@@ -11,11 +11,8 @@
 #include "engine/collision.h"
 #include "engine/engine.h"
 #include "engine/gfx/background.h"
-#include "engine/gfx/screen.h"
-#include "engine/gfx/vbo.h"
 #include "engine/log.h"
 #include "engine/object.h"
-#include "engine/texture.h"
 
 namespace qir_tuln {
 
@@ -32,17 +29,10 @@ constexpr std::uint8_t room_version = 2;
 void retire_old_room()
 {
     auto backgrounds = std::make_shared<std::vector<Background*>>(take_background_list());
-    auto types = std::make_shared<std::map<int, std::vector<Object*>>>();
-    types->swap(instances_by_type);
-    after_next_flush([backgrounds, types] {
+    after_next_flush([backgrounds] {
         for (Background* bg : *backgrounds) delete bg;
     });
-    for (Object* obj : instance_list) {
-        if (obj->destroyed) continue; // already queued
-        draw_list_remove(obj);
-        destroy_queue.push_back(obj);
-        obj->destroyed = true; // no on_destroy: the whole room goes at once
-    }
+    retire_all_instances();
     clear_collision_layers();
 }
 
@@ -64,7 +54,7 @@ bool read_background(ByteReader& in)
         if (own_depth == 1) {
             target = background_create(x, y, id);
             target->depth = depth;
-            draw_list_dirty = true;
+            draw_list_mark_dirty();
         }
         // The count is only believed as far as the data goes: each tile takes 10 bytes.
         for (std::int32_t t = 0; t < count; ++t) {
@@ -97,10 +87,7 @@ bool read_object(ByteReader& in, const std::map<std::uint16_t, std::uint16_t>& d
     Object* obj = create_object_of_type(x, y, type_id, custom, counter);
     ++counter;
     if (obj == nullptr) return true;
-    instance_list.push_back(obj);
-    instances_by_type[obj->type_id].push_back(obj);
-    draw_list.push_back(obj);
-    draw_list_dirty = true;
+    register_instance(obj);
     if (has_extra) obj->extra_data = std::move(extra);
     log_stdout("Read Object Instance (ID: ") << counter << " X: " << x << " Y: " << y << " OID: " << type_id
                                               << " CustomInt: " << custom << " Name: " << object_type_name(*obj)
@@ -178,12 +165,10 @@ bool load_room(const std::string& path)
         return false;
     }
 
-    room_width = 0;
-    room_height = 0;
+    set_room_size(0, 0);
     reset_camera_for_room();
     retire_old_room();
     current_room_path = path;
-    camera_target_id = -1;
 
     const std::size_t first_new = instance_list.size();
     std::int32_t counter = 0;
@@ -195,10 +180,7 @@ bool load_room(const std::string& path)
         case 0: {
             std::int32_t w = 0, h = 0;
             whole = in.i32(w) && in.i32(h);
-            if (whole) {
-                room_width = w;
-                room_height = h;
-            }
+            if (whole) set_room_size(w, h);
             break;
         }
         case 1: whole = read_background(in); break;
@@ -219,26 +201,23 @@ bool load_room(const std::string& path)
     // on_create in file order; objects these calls create get theirs from instance_create.
     const std::size_t end = instance_list.size();
     for (std::size_t i = first_new; i < end && i < instance_list.size(); ++i) instance_list[i]->on_create();
-    room_changed = true;
+    mark_room_changed();
     return true;
 }
 
 bool change_room(const std::string& path, TransitionCallback callback)
 {
-    transition_active = true;
-    // A second change in one frame is refused by load_room, but must not leak the first pictures.
-    free_transition_screens();
-    transition_old_screen = capture_frame_to_texture(true, 0);
+    capture_transition_old_screen();
     const bool result = load_room(path);
-    if (camera_smooth) camera_center();
-    else camera_update();
-    transition_new_screen = capture_frame_to_texture(true, 0);
-    transition_callback = callback;
-    transition_counter = 0;
-    transition_active = true;
-    if (transition_old_quad == nullptr) transition_old_quad = new gfx::VBO_Quad();
-    if (transition_new_quad == nullptr) transition_new_quad = new gfx::VBO_Quad();
+    camera_snap();
+    begin_transition(callback);
     return result;
+}
+
+void reset_room_state()
+{
+    current_room_path.clear();
+    pending_spawn = PendingSpawn{};
 }
 
 } // namespace qir_tuln

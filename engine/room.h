@@ -27,4 +27,7 @@ bool load_room(const std::string& path);
 // when the load failed (showing the old room twice).
 bool change_room(const std::string& path, TransitionCallback callback);
 
+// No room loaded: no current room path and no spawn pending.
+void reset_room_state();
+
 } // namespace qir_tuln

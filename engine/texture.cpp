@@ -133,4 +133,9 @@ void reload_all_textures()
     for (auto& [name, record] : texture_registry) load_texture(name, record, record.colour_key);
 }
 
+void free_all_textures()
+{
+    for (auto& entry : texture_registry) gfx::delete_texture(entry.second.gl_name);
+}
+
 } // namespace qir_tuln

@@ -33,4 +33,8 @@ void load_texture(const std::string& name, Texture& record, bool colour_key);
 // Reloads every texture in place at the current texture_upscale (pointers stay valid).
 void reload_all_textures();
 
+// Deletes the GL texture of every record (shutdown, while the context is current); the records
+// stay, holding none.
+void free_all_textures();
+
 } // namespace qir_tuln

@@ -136,7 +136,7 @@ Background::Background(std::uint32_t id, int index_, int x_, int y_) : index(ind
     scroll_mode = rec.scroll_mode;
     tileset_mode = tile_width != 0 || tile_height != 0;
     animated = tileset_mode ? !animated_tiles.empty() : !rec.images.empty();
-    draw_list_dirty = true;
+    draw_list_mark_dirty();
 
     for (const std::string& file : rec.images) images.push_back(get_texture(file, rec.colour_key));
     image = get_texture(image_file, true);
@@ -696,8 +696,7 @@ Background* background_create(int x, int y, std::uint32_t background_id)
     auto* bg = new Background(background_id, 0, x, y);
     bg->index = background_list.empty() ? 0 : background_list.back()->index + 1;
     background_list.push_back(bg);
-    draw_list.push_back(bg);
-    draw_list_dirty = true;
+    draw_list_add(bg);
     return bg;
 }
 

@@ -210,6 +210,23 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
     tablet_mode = platform::read_tablet_mode();
 }
 
+void destroy_window_gl()
+{
+    if (gl_context != nullptr) {
+        SDL_GL_DeleteContext(gl_context);
+        gl_context = nullptr;
+    }
+    if (window != nullptr) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+}
+
+void toggle_tablet_mode()
+{
+    tablet_mode = !tablet_mode;
+}
+
 void apply_display_settings(const std::string& title)
 {
     if (setting_fullscreen == 0) {

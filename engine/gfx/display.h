@@ -20,6 +20,11 @@ extern bool tablet_mode;
 
 // Creates the window, titled title (UTF-8), and its context (once). Fatal on failure.
 void init_window_gl(int width, int height, int bit_depth, int mode, const std::string& title);
+// Deletes the context and destroys the window, when there are any (shutdown).
+void destroy_window_gl();
+
+// The system switched between tablet and desktop interaction.
+void toggle_tablet_mode();
 
 // Creates the window on first use, titled title (UTF-8), otherwise re-modes it and leaves its
 // title alone; then scale, position, swap interval, frame skip and cursor from the settings.

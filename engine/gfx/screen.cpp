@@ -116,6 +116,12 @@ void set_viewport(int width, int height, int scale)
     glLineWidth(static_cast<float>(integer_scale));
 }
 
+void set_view_position(int x, int y)
+{
+    view.x = x;
+    view.y = y;
+}
+
 void use_program(std::uint32_t program)
 {
     if (program == current_program) return;

@@ -73,6 +73,8 @@ ViewportOffset picture_offset(int window_w, int window_h, int view_w, int view_h
 
 // Sets the drawing viewport and projection; -1 keeps a value, a scale of 0 or less becomes 1.
 void set_viewport(int width, int height, int scale);
+// Puts the view's top-left corner at (x, y) in the room; the camera moves it.
+void set_view_position(int x, int y);
 // Recreates the output texture and quad for the current zoom and window size.
 void rebuild_output_target();
 // Captures the frame into a texture (0: a new one). The caller deletes the record, not the GL texture.

@@ -46,11 +46,10 @@ void draw_screen(const Texture* screen, gfx::VBO_Quad* quad)
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
 }
 
-int finish_transition()
+void make_transition_quads()
 {
-    free_transition_screens();
-    transition_active = false;
-    return 0;
+    if (transition_old_quad == nullptr) transition_old_quad = new gfx::VBO_Quad();
+    if (transition_new_quad == nullptr) transition_new_quad = new gfx::VBO_Quad();
 }
 
 int fade(std::uint8_t shade, bool culled)
@@ -84,6 +83,30 @@ void ellipse_point(float* out, int degrees, float rx, float ry)
 
 } // namespace
 
+void capture_transition_old_screen()
+{
+    transition_active = true;
+    // A second change in one frame is refused by load_room, but must not leak the first pictures.
+    free_transition_screens();
+    transition_old_screen = capture_frame_to_texture(true, 0);
+}
+
+void begin_transition(TransitionCallback effect)
+{
+    transition_new_screen = capture_frame_to_texture(true, 0);
+    transition_callback = effect;
+    transition_counter = 0;
+    transition_active = true;
+    make_transition_quads();
+}
+
+int finish_transition()
+{
+    free_transition_screens();
+    transition_active = false;
+    return 0;
+}
+
 void free_transition_screens()
 {
     for (Texture** screen : {&transition_old_screen, &transition_new_screen}) {
@@ -92,6 +115,17 @@ void free_transition_screens()
         delete *screen;
         *screen = nullptr;
     }
+}
+
+void reset_transition_state()
+{
+    free_transition_screens();
+    transition_active = false;
+    transition_callback = nullptr;
+    transition_counter = 0;
+    iris_point_x = 0;
+    iris_point_y = 0;
+    iris_target_type = 0;
 }
 
 int fade_alpha(int counter, int fps)
@@ -116,8 +150,7 @@ int iris_radius(int counter, int width)
 
 void setup_transition_screen_quads()
 {
-    if (transition_old_quad == nullptr) transition_old_quad = new gfx::VBO_Quad();
-    if (transition_new_quad == nullptr) transition_new_quad = new gfx::VBO_Quad();
+    make_transition_quads();
     if (transition_old_screen == nullptr) return;
     const Texture& t = *transition_old_screen;
     const auto w = static_cast<float>(t.width);

@@ -24,8 +24,22 @@ extern int iris_point_x;
 extern int iris_point_y;
 extern int iris_target_type;
 
+// A room change behind an effect, in two halves around the load and the camera's snap: the first
+// marks a transition as running and takes the picture of the old room (freeing any pictures a
+// refused second change in the same frame left), the second takes the new room's picture and
+// starts the effect from its first pass.
+void capture_transition_old_screen();
+void begin_transition(TransitionCallback effect);
+
+// Ends the running transition and frees both pictures; returns 0, what an effect returns once done.
+int finish_transition();
+
 // Frees both captured pictures (textures and records), when there are any.
 void free_transition_screens();
+
+// No transition running: no effect, pictures, counter, iris point or iris target. The two quads
+// are kept for the next transition to refill.
+void reset_transition_state();
 
 // Fills both quads with the old picture's geometry, upright, over the whole view.
 void setup_transition_screen_quads();

@@ -11,6 +11,12 @@ namespace qir_tuln {
 
 std::vector<gfx::VBO_Quad*> VboRegistry;
 
+void free_all_vbos()
+{
+    // Each destructor takes itself out of the registry.
+    while (!VboRegistry.empty()) delete VboRegistry.back();
+}
+
 } // namespace qir_tuln
 
 namespace qir_tuln::gfx {

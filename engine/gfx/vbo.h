@@ -101,4 +101,7 @@ namespace qir_tuln {
 
 extern std::vector<gfx::VBO_Quad*> VboRegistry;
 
+// Deletes every live buffer object, newest first (shutdown, while the context is current).
+void free_all_vbos();
+
 } // namespace qir_tuln

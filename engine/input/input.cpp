@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <SDL_mixer.h>
-
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/gfx/display.h"
@@ -54,11 +52,6 @@ constexpr std::uint8_t no_pad_entry = 255;
 constexpr int most_pad_buttons = 256;
 constexpr int most_pad_axes = 256;
 constexpr int most_pad_hats = 256;
-
-// Whether the music was paused before the window lost focus; only the first loss of a run
-// of losses records it, so a second loss cannot make the music stay paused for good.
-bool music_paused_before_focus_loss = false;
-bool focus_lost = false;
 
 // Scancode 0 is SDL's "unknown" and a binding's "none".
 bool valid_scancode(int sc)
@@ -123,26 +116,15 @@ bool beyond(int value, int threshold)
 
 void on_focus_lost()
 {
-    if (!focus_lost && audio_open) {
-        music_paused_before_focus_loss = Mix_PausedMusic() != 0;
-        Mix_PauseMusic();
-        Mix_Pause(-1);
-    }
-    focus_lost = true;
-    window_inactive = true;
+    pause_audio_on_focus_loss();
+    set_window_inactive(true);
 }
 
 void on_focus_gained()
 {
-    if (focus_lost && audio_open) {
-        if (!music_paused_before_focus_loss) Mix_ResumeMusic();
-        Mix_Resume(-1);
-    }
-    focus_lost = false;
-    window_inactive = false;
-    second_start_ticks = SDL_GetTicks();
-    logic_frames = 0;
-    rendered_frames = 0;
+    resume_audio_on_focus_gain();
+    set_window_inactive(false);
+    restart_second_counters();
 }
 
 void on_key_down(int sc)
@@ -488,6 +470,41 @@ void free_input_state()
     key_count = 0;
 }
 
+void close_gamepads()
+{
+    for (Gamepad* pad : gamepads) {
+        pad->close();
+        delete pad;
+    }
+    gamepads.clear();
+}
+
+void reset_input_state()
+{
+    if (keys_pressed != nullptr) {
+        const auto n = static_cast<std::size_t>(key_count);
+        std::memset(keys_pressed, 0, n);
+        std::memset(keys_held, 0, n);
+        std::memset(keys_released, 0, n);
+    }
+    last_key_pressed = 0;
+    std::memset(mouse_state, 0, sizeof mouse_state);
+    std::memset(mouse_released, 0, sizeof mouse_released);
+    last_mouse_pressed = 0;
+    mouse_x = mouse_y = 0;
+    mouse_room_x = mouse_room_y = 0;
+    text_input.clear();
+    for (Gamepad* pad : gamepads) {
+        for (auto* entries : {&pad->buttons, &pad->buttons_released, &pad->hats, &pad->hats_released})
+            std::fill(entries->begin(), entries->end(), 0);
+        std::fill(pad->axes.begin(), pad->axes.end(), 0);
+        std::fill(pad->axes_previous.begin(), pad->axes_previous.end(), 0);
+        pad->last_button = no_pad_entry;
+        pad->last_hat = no_pad_entry;
+    }
+    mouse_button_mask = &sdl_mouse_buttons;
+}
+
 void begin_input_frame()
 {
     for (int i = 0; i < key_count; ++i)
@@ -517,7 +534,7 @@ void handle_event(const SDL_Event& e)
 {
     switch (e.type) {
     case SDL_QUIT:
-        running = false;
+        request_quit();
         log_stdout("Event Game End\n");
         break;
     case SDL_WINDOWEVENT:
@@ -525,7 +542,7 @@ void handle_event(const SDL_Event& e)
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) on_focus_gained();
         break;
     case SDL_SYSWMEVENT:
-        if (platform::is_interaction_mode_change(e)) tablet_mode = !tablet_mode;
+        if (platform::is_interaction_mode_change(e)) toggle_tablet_mode();
         break;
     case SDL_KEYDOWN: on_key_down(e.key.keysym.scancode); break;
     case SDL_KEYUP: on_key_up(e.key.keysym.scancode); break;

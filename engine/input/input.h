@@ -70,6 +70,12 @@ extern std::vector<Gamepad*> gamepads;
 // Allocates the zeroed key arrays for count scancodes and zeroes the mouse arrays.
 void allocate_input_state(int count);
 void free_input_state();
+// Closes every opened pad and empties the list (shutdown).
+void close_gamepads();
+// Nothing pressed, held or released on keys, mouse or pads, the pointer at (0, 0), no typed text
+// and SDL's mouse buttons read again (tests; a fresh start). The key arrays keep their size, the
+// pads stay open and text input stays started.
+void reset_input_state();
 
 // Turns last frame's edges into steady states; menus call it to swallow a press.
 void begin_input_frame();

@@ -43,10 +43,7 @@ protected:
         GameFolderTest::SetUpTestSuite();
         set_game_tables(game::game_tables());
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) == 0) {
-            Mix_AllocateChannels(16);
-            audio_open = true;
-        }
+        open_audio(); // as the game opens it
     }
 
     void SetUp() override
@@ -59,11 +56,7 @@ protected:
 
     static void TearDownTestSuite()
     {
-        if (audio_open) {
-            release_music();
-            Mix_CloseAudio();
-            audio_open = false;
-        }
+        close_audio();
         SDL_Quit();
         set_game_tables({});
         GameFolderTest::TearDownTestSuite();

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -22,6 +21,7 @@
 #include "engine/object.h"
 #include "engine/texture.h"
 #include "tests/harness/harness.h"
+#include "tests/support/temp_folder.h"
 
 using namespace qir_tuln;
 
@@ -208,7 +208,6 @@ struct BackgroundTest : ::testing::Test {
     void SetUp() override
     {
         qir_tuln::testing::reset_world();
-        view.x = view.y = 0;
         ASSERT_EQ(view.width, 640);
         ASSERT_EQ(view.height, 360);
         reset_projection();
@@ -218,10 +217,7 @@ struct BackgroundTest : ::testing::Test {
     }
     void TearDown() override
     {
-        clear_background_list();
-        for (BackgroundRecord& r : background_database) delete r.shared_quad;
-        reset_databases();
-        view.x = view.y = 0;
+        for (BackgroundRecord& r : background_database) delete r.shared_quad; // the records' own
         glClearColor(0, 0, 0, 0);
         qir_tuln::testing::reset_world();
     }
@@ -306,14 +302,12 @@ TEST_F(BackgroundTest, NonPowerOfTwoImageRepeatingBothWaysIsDrawnAsTiles)
     BackgroundRecord r = image_record("bg_check48.png", true, true, true);
     r.parallax_x = r.parallax_y = half;
     put_record(4, r);
-    std::ostringstream out;
-    std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
+    qir_tuln::testing::CoutCapture out;
     Background* moving = background_create(0, 0, 4);
-    std::cout.rdbuf(saved);
+    const std::string text = out.take();
     const int columns = 2 * 640 / 48 + 1;
     const int rows = 2 * 360 / 48 + 1;
     EXPECT_EQ(moving->tiles.size(), static_cast<std::size_t>(columns * rows));
-    const std::string text = out.str();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), columns * rows);
     EXPECT_EQ(text.rfind("Add X: 0 Y:0\nAdd X: 0 Y:48\n", 0), 0u);
     EXPECT_TRUE(text.ends_with("Add X: " + std::to_string(48 * (columns - 1)) + " Y:" +

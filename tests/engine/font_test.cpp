@@ -17,6 +17,7 @@
 #include "engine/texture.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/pictures.h"
+#include "tests/support/scoped_value.h"
 
 using qir_tuln::testing::read_red;
 using qir_tuln::testing::write_png;
@@ -472,11 +473,11 @@ TEST_F(FontDraw, LabelBoxIsOneDebugLineHighPerLine)
     expect_clean_gl_state();
 
     // Without the debug font a label draws nothing.
-    Font* saved = debug_font;
-    debug_font = nullptr;
-    glClear(GL_COLOR_BUFFER_BIT);
-    view.x = view.y = 0;
-    debug_draw_label(10, 10, "A   ", 255, 255);
-    debug_font = saved;
+    {
+        const qir_tuln::testing::ScopedValue<Font*> no_font{debug_font, nullptr};
+        glClear(GL_COLOR_BUFFER_BIT);
+        view.x = view.y = 0;
+        debug_draw_label(10, 10, "A   ", 255, 255);
+    }
     EXPECT_GE(green_at(18, 12), 200);
 }

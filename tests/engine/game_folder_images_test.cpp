@@ -34,8 +34,7 @@ std::vector<std::string> failures(const std::vector<std::string>& log)
 TEST(GameFolderImages, EveryRecordsImageLoadsWithoutAFailure)
 {
     const std::filesystem::path folder = QM_GAME_DIR;
-    reset_archive_registry();
-    reset_databases();
+    qir_tuln::testing::reset_world();
     for (const char* archive : {"data.tra", "gfx.tra", "audio.tra"})
         ASSERT_TRUE(register_archive((folder / archive).string())) << archive;
     ASSERT_TRUE(load_sprite_database("sprites.tdb"));
@@ -77,7 +76,5 @@ TEST(GameFolderImages, EveryRecordsImageLoadsWithoutAFailure)
     EXPECT_NE(std::find(log.begin(), log.end(), "Texture 'gfx/hero/walk.png' loaded successfully"), log.end());
     EXPECT_EQ(failures(log), std::vector<std::string>{});
 
-    clear_background_list();
-    reset_databases();
-    reset_archive_registry();
+    qir_tuln::testing::reset_world();
 }

@@ -16,11 +16,13 @@
 #include "engine/gfx/screen.h"
 #include "engine/text/strings.h"
 #include "tests/harness/harness.h"
+#include "tests/support/scoped_value.h"
 #include "tests/support/temp_folder.h"
 
 using namespace qir_tuln;
 using qir_tuln::testing::push_key_down;
 using qir_tuln::testing::push_key_up;
+using qir_tuln::testing::ScopedValue;
 
 namespace {
 
@@ -148,8 +150,7 @@ protected:
     {
         qir_tuln::testing::reset_world();
         fake_mouse_mask = 0;
-        saved_mask_ = mouse_button_mask;
-        mouse_button_mask = &read_fake_mouse_mask;
+        mouse_button_mask = &read_fake_mouse_mask; // reset_world puts SDL's back
         frame();
     }
 
@@ -159,7 +160,6 @@ protected:
             if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
         frame();
         EXPECT_TRUE(gamepads.empty());
-        mouse_button_mask = saved_mask_;
         qir_tuln::testing::reset_world();
     }
 
@@ -186,9 +186,6 @@ protected:
         EXPECT_EQ(gamepads.size(), before + 1);
         return gamepads.empty() ? nullptr : gamepads.back()->joystick;
     }
-
-private:
-    std::uint32_t (*saved_mask_)() = nullptr;
 };
 
 TEST_F(Input, AKeyIsPressedForExactlyOneFrameThenHeldThenReleased)
@@ -307,10 +304,10 @@ TEST_F(Input, AWheelNotchIsPressedThenHeldAndReleasedThenUp)
 
 TEST_F(Input, MouseMotionMapsIntoLogicalPixels)
 {
-    const float saved_zoom = zoom;
-    const std::int8_t saved_scale = integer_scale;
-    const ViewportOffset saved_offset = viewport_offset;
-    const View saved_view = view;
+    const ScopedValue<float> keep_zoom{zoom};
+    const ScopedValue<std::int8_t> keep_scale{integer_scale};
+    const ScopedValue<ViewportOffset> keep_offset{viewport_offset};
+    const ScopedValue<View> keep_view{view};
     const struct {
         const char* what;
         float zoom;
@@ -346,10 +343,6 @@ TEST_F(Input, MouseMotionMapsIntoLogicalPixels)
         EXPECT_EQ(mouse_room_x, 1000 + c.x) << c.what;
         EXPECT_EQ(mouse_room_y, 2000 + c.y) << c.what;
     }
-    zoom = saved_zoom;
-    integer_scale = saved_scale;
-    viewport_offset = saved_offset;
-    view = saved_view;
 }
 
 TEST_F(Input, TypedTextIsConvertedWholeAndBounded)
@@ -410,6 +403,7 @@ TEST_F(Input, FocusLossPausesMusicAndChannelsAndGainResumesThem)
     push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
     frame();
     EXPECT_FALSE(window_inactive);
+    EXPECT_EQ(logic_frames, 1); // counted afresh from the gain: only the pass that saw it
     EXPECT_EQ(Mix_PausedMusic(), 0);
     EXPECT_EQ(Mix_Paused(channel), 0);
 

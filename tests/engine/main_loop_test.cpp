@@ -13,6 +13,7 @@
 #include "engine/object.h"
 #include "engine/text/markup.h"
 #include "tests/harness/harness.h"
+#include "tests/support/scoped_value.h"
 
 using namespace qir_tuln;
 using qir_tuln::testing::TestObject;
@@ -20,15 +21,10 @@ using qir_tuln::testing::TestObject;
 namespace {
 
 struct MainLoop : ::testing::Test {
+    qir_tuln::testing::ScopedValue<bool> frameskip{frameskip_enabled};
+
     void SetUp() override { qir_tuln::testing::reset_world(); }
-    void TearDown() override
-    {
-        qir_tuln::testing::reset_world();
-        frameskip_enabled = false;
-        skip_render = false;
-        transition_active = false;
-        execute_game_logic = true;
-    }
+    void TearDown() override { qir_tuln::testing::reset_world(); }
     static TestObject* make(int type_id = 1) { return static_cast<TestObject*>(instance_create(0, 0, type_id, 0)); }
 };
 
@@ -109,7 +105,7 @@ TEST_F(MainLoop, ARoomChangeEndsTheWalkAndPresentsNothing)
     TestObject* first = make();
     TestObject* changer = make();
     make();
-    changer->on_step = [](TestObject&) { room_changed = true; };
+    changer->on_step = [](TestObject&) { mark_room_changed(); };
     const std::uint16_t logic_before = logic_frames;
     const std::uint16_t rendered_before = rendered_frames;
     ASSERT_TRUE(qir_tuln::testing::run_passes(1));
@@ -141,8 +137,6 @@ TEST_F(MainLoop, TransitionsFreezeObjectsAndDrawThroughTheirCallback)
     EXPECT_EQ(a->steps, 0);
     EXPECT_EQ(a->draws, 0);
     EXPECT_EQ(callback_draws, 2);
-    transition_active = false;
-    transition_callback = nullptr;
 }
 
 TEST_F(MainLoop, F9PassDoesNothingWithoutTestPlay)

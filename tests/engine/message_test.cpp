@@ -180,15 +180,9 @@ struct NineSlice : qir_tuln::testing::PictureTest {
         PictureTest::SetUp();
         write_nine_sheet("nine.png", 9);
         write_nine_sheet("four.png", 4);
-        reset_databases();
         sprite_database.resize(4);
         sprite_database[1] = sheet_record(1, "nine.png", 8, "spr_box");
         sprite_database[2] = sheet_record(2, "four.png", 3, "spr_short");
-    }
-    void TearDown() override
-    {
-        PictureTest::TearDown();
-        reset_databases();
     }
 };
 

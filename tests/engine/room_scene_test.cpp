@@ -52,9 +52,7 @@ struct RoomScene : ::testing::Test {
     void SetUp() override
     {
         qir_tuln::testing::reset_world();
-        flush_destroy_queue();
         write_sheet();
-        reset_databases();
         background_database.resize(4);
         BackgroundRecord& r = background_database[3];
         r.id = 3;
@@ -66,15 +64,7 @@ struct RoomScene : ::testing::Test {
         zoom = 0.0f;
         set_viewport(640, 360, 1);
     }
-    void TearDown() override
-    {
-        transition_active = false;
-        transition_callback = nullptr;
-        free_transition_screens();
-        qir_tuln::testing::reset_world();
-        for (Background* bg : take_background_list()) delete bg;
-        reset_databases();
-    }
+    void TearDown() override { qir_tuln::testing::reset_world(); }
     static void save(const std::string& path, const RoomWriter& w)
     {
         std::string error;
@@ -87,9 +77,7 @@ int test_transition()
 {
     // Three passes, then the effect ends as the real ones do.
     if (++transition_passes < 3) return 1;
-    free_transition_screens();
-    transition_active = false;
-    return 0;
+    return finish_transition();
 }
 
 } // namespace

@@ -42,13 +42,11 @@ struct Screen : ::testing::Test {
     void SetUp() override
     {
         qir_tuln::testing::reset_world();
-        view.x = view.y = 0;
-        draw_list = {&corners};
-        draw_list_dirty = true;
+        draw_list_add(&corners);
     }
     void TearDown() override
     {
-        draw_list.clear();
+        draw_list_remove(&corners);
         capture_way_override = CaptureWay::automatic;
         // Later tests in the same run read pixels back from a 640 x 360 window at zoom 1.
         set_window_size(640, 360, texture_upscale);

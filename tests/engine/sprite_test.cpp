@@ -69,13 +69,7 @@ struct Sprites : qir_tuln::testing::PictureTest {
     {
         PictureTest::SetUp();
         write_sheet("sheet.png");
-        reset_databases();
         sprite_database.resize(3);
-    }
-    void TearDown() override
-    {
-        PictureTest::TearDown();
-        reset_databases();
     }
 };
 

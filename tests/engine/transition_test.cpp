@@ -23,6 +23,7 @@
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "tests/harness/harness.h"
+#include "tests/support/scoped_value.h"
 
 using namespace qir_tuln;
 using qir_tuln::testing::TestObject;
@@ -157,21 +158,17 @@ void expect_hole(const Frame& f, int cx, int cy, int r, Rgb (*picture)(int, int)
 }
 
 struct Transition : ::testing::Test {
-    std::uint16_t saved_fps = 0;
+    qir_tuln::testing::ScopedValue<std::uint16_t> rate{target_fps};
+    qir_tuln::testing::ScopedValue<bool> no_frameskip{frameskip_enabled, false};
     std::uint32_t old_name = 0;
     std::uint32_t new_name = 0;
 
     void SetUp() override
     {
         qir_tuln::testing::reset_world();
-        flush_destroy_queue();
-        saved_fps = target_fps;
         set_target_fps(60);
-        frameskip_enabled = false;
-        skip_render = false;
         zoom = 0.0f;
         set_viewport(640, 360, 1);
-        view.x = view.y = 0;
         glClearColor(0, 0, 0, 0);
         painters[1] = [] {
             draw_rectangle(0, 0, 640, 360, 0, 255, 0, 255);
@@ -184,7 +181,6 @@ struct Transition : ::testing::Test {
         set_object_factory(&painting_factory);
         passes.clear();
         frames_wanted.clear();
-        iris_point_x = iris_point_y = 0;
         iris_target_type = 5;
         save("old.trm", RoomWriter().size(640, 360).object(1, 0, 0, 0));
         save("new.trm", RoomWriter().size(640, 360).object(2, 0, 0, 0));
@@ -195,15 +191,8 @@ struct Transition : ::testing::Test {
     }
     void TearDown() override
     {
-        transition_active = false;
-        transition_callback = nullptr;
-        free_transition_screens();
-        frameskip_enabled = false;
-        skip_render = false;
-        set_target_fps(saved_fps);
         painters.clear(); // the factory now acts as the harness's
         qir_tuln::testing::reset_world();
-        flush_destroy_queue();
     }
     static void save(const std::string& path, const RoomWriter& w)
     {

@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
-#include <sstream>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "tests/support/engine_state.h"
+#include "tests/support/temp_folder.h"
 
 namespace qir_tuln::testing {
 
@@ -68,12 +68,10 @@ public:
         set_game_tables(test_tables());
         SDL_LogGetOutputFunction(&default_log_output, &default_log_data);
         SDL_LogSetOutputFunction(&record_log, default_log_data);
-        std::ostringstream out;
-        std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
+        CoutCapture out;
         const char* argv[] = {"tuln_tests", nullptr};
         engine_startup(1, argv);
-        std::cout.rdbuf(saved);
-        captured_startup = out.str();
+        captured_startup = out.take();
         log_lines.clear();
     }
 
@@ -158,9 +156,8 @@ void push_key_up(int scancode)
 
 void reset_world()
 {
-    reset_object_registries();
+    reset_engine_state();
     factory_calls.clear();
-    room_changed = false;
 }
 
 } // namespace qir_tuln::testing

@@ -52,7 +52,8 @@ bool run_passes(int n);
 void push_key_down(int scancode);
 void push_key_up(int scancode);
 
-// Clears every object and the factory log between tests.
+// Every engine service back to a fresh start (reset_engine_state) and the factory log cleared,
+// between tests.
 void reset_world();
 
 } // namespace qir_tuln::testing

@@ -52,7 +52,6 @@ struct PictureTest : ::testing::Test {
     void SetUp() override
     {
         reset_world();
-        view.x = view.y = 0;
         zoom = 0.0f;
         set_viewport(640, 360, 1);
         glClearColor(0, 0, 0, 1);
@@ -60,8 +59,8 @@ struct PictureTest : ::testing::Test {
     }
     void TearDown() override
     {
-        view.x = view.y = 0;
         glClearColor(0, 0, 0, 0);
+        reset_world();
     }
 };
 

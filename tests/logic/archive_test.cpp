@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/engine_state.h"
 #include "tests/support/temp_folder.h"
 
 #include <cstdint>
@@ -58,13 +59,13 @@ class ArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset_archive_registry();
+        qir_tuln::testing::reset_engine_state();
         ASSERT_TRUE(folder_.made());
     }
 
     void TearDown() override
     {
-        reset_archive_registry();
+        qir_tuln::testing::reset_engine_state();
     }
 
     std::string take_output() { return output_.take(); }

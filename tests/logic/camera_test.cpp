@@ -11,6 +11,8 @@
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
+#include "tests/support/engine_state.h"
+#include "tests/support/scoped_value.h"
 
 using namespace qir_tuln;
 
@@ -26,31 +28,20 @@ Object* target_factory(int x, int y, int type_id, int custom_int, std::int32_t i
 }
 
 struct Camera : ::testing::Test {
-    std::uint16_t saved_fps = target_fps;
+    qir_tuln::testing::ScopedValue<std::uint16_t> rate{target_fps, 60};
+    qir_tuln::testing::ScopedValue<View> fresh_view{view, View{}};
 
     void SetUp() override
     {
-        reset_object_registries();
+        qir_tuln::testing::reset_engine_state();
         set_object_factory(&target_factory);
-        view = View{};
-        reset_camera_for_room();
-        camera_max_step_x = 4;
-        camera_max_step_y = 4;
-        camera_moved = false;
-        room_width = 100000;
-        room_height = 100000;
-        target_fps = 60;
+        set_room_size(100000, 100000);
         random_seed(1);
     }
     void TearDown() override
     {
-        reset_object_registries();
+        qir_tuln::testing::reset_engine_state();
         set_object_factory(nullptr);
-        view = View{};
-        reset_camera_for_room();
-        room_width = 0;
-        room_height = 0;
-        target_fps = saved_fps;
     }
 
     // A followed object with a sprite cell of the given width.
@@ -429,7 +420,8 @@ TEST_F(CameraShake, StartRestartsTheTimer)
     EXPECT_EQ(screen_shake_timer.frames, 60);
 }
 
-TEST_F(Camera, ResetForARoomClearsTheCameraState)
+// Every piece of camera state away from its start-up value.
+void stir_camera()
 {
     view.x = 12;
     view.y = 34;
@@ -454,6 +446,11 @@ TEST_F(Camera, ResetForARoomClearsTheCameraState)
     screen_shake_magnitude = 2;
     screen_shake_offset_x = 3;
     screen_shake_offset_y = 4;
+}
+
+TEST_F(Camera, ResetForARoomClearsTheCameraState)
+{
+    stir_camera();
 
     reset_camera_for_room();
 
@@ -487,6 +484,52 @@ TEST_F(Camera, ResetForARoomClearsTheCameraState)
     EXPECT_TRUE(camera_moved);
     EXPECT_EQ(room_width, 800);
     EXPECT_EQ(room_height, 600);
+}
+
+TEST_F(Camera, ResetToStartUpAlsoTakesBackTheStepsTheMovementAndTheRoomSize)
+{
+    stir_camera();
+
+    reset_camera_state();
+
+    EXPECT_EQ(view.x, 0);
+    EXPECT_EQ(view.y, 0);
+    EXPECT_EQ(camera_target_id, -1);
+    EXPECT_FALSE(camera_override);
+    EXPECT_EQ(camera_override_x, -1);
+    EXPECT_EQ(camera_override_y, -1);
+    EXPECT_FALSE(camera_smooth);
+    EXPECT_EQ(camera_offset_x, 0);
+    EXPECT_EQ(camera_offset_y, 0);
+    EXPECT_EQ(camera_margin_x, 0);
+    EXPECT_EQ(camera_margin_y, 0);
+    EXPECT_FALSE(camera_bounds.enabled);
+    EXPECT_EQ(camera_bounds.max_x, 0);
+    EXPECT_EQ(screen_shake_strength, 0);
+    EXPECT_EQ(screen_shake_angle, 0);
+    EXPECT_EQ(screen_shake_magnitude, 0);
+    EXPECT_EQ(screen_shake_offset_x, 0);
+    EXPECT_EQ(screen_shake_offset_y, 0);
+    // The shake timer as it starts: stopped, paused and with no frames left.
+    EXPECT_EQ(screen_shake_timer.frames, 0);
+    EXPECT_TRUE(screen_shake_timer.finished);
+    EXPECT_TRUE(screen_shake_timer.paused);
+    EXPECT_FALSE(screen_shake_timer.fired);
+    EXPECT_EQ(camera_max_step_x, 4);
+    EXPECT_EQ(camera_max_step_y, 4);
+    EXPECT_FALSE(camera_moved);
+    EXPECT_EQ(room_width, 0);
+    EXPECT_EQ(room_height, 0);
+}
+
+TEST_F(Camera, TheRoomSizeAndTheMaxStepsAreSetInPairs)
+{
+    set_room_size(640, -3);
+    set_camera_max_step(2, 7);
+    EXPECT_EQ(room_width, 640);
+    EXPECT_EQ(room_height, -3);
+    EXPECT_EQ(camera_max_step_x, 2);
+    EXPECT_EQ(camera_max_step_y, 7);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/game_tables.h"
 #include "engine/object.h"
 #include "engine/sprite.h"
+#include "tests/support/engine_state.h"
 
 using namespace qir_tuln;
 
@@ -50,17 +51,15 @@ struct Probe : ObjectNoop {
 struct Collision : ::testing::Test {
     void SetUp() override
     {
-        reset_object_registries();
+        qir_tuln::testing::reset_engine_state();
         set_object_factory(&body_factory);
         set_game_tables(test_tables);
-        clear_collision_layers();
     }
     void TearDown() override
     {
-        reset_object_registries();
+        qir_tuln::testing::reset_engine_state();
         set_object_factory(nullptr);
         set_game_tables({});
-        clear_collision_layers();
     }
     // A registered object whose hit box is (x, y) to (x + w, y + h).
     static Object* make(int type_id, int x, int y, int w = 16, int h = 16)
@@ -274,6 +273,21 @@ TEST_F(Collision, ResultsEncodeAndDecode)
     EXPECT_EQ(layer.get_shape(1), g1);
     EXPECT_EQ(layer.get_shape(2), nullptr);
     EXPECT_EQ(layer.get_shape(-1), nullptr);
+}
+
+TEST_F(Collision, AResetDropsEveryLayerAndEmptiesTheDetachedOneButKeepsTheGroups)
+{
+    first_collision_layer().add_shape(1, 2, 3, 4, shape_rectangle);
+    get_collision_layer(max_collision_layers).add_shape(1, 2, 3, 4, shape_rectangle); // the detached layer
+    clear_collision_layers(); // some layers kept from an earlier clear as well
+    get_collision_layer(3).add_shape(5, 6, 7, 8, shape_circle);
+    const std::vector<int> group = collision_group(2);
+    ASSERT_FALSE(group.empty());
+
+    reset_collision_state();
+    EXPECT_TRUE(collision_layers.empty());
+    EXPECT_TRUE(get_collision_layer(max_collision_layers).free_shapes.empty());
+    EXPECT_EQ(collision_group(2), group);
 }
 
 TEST_F(Collision, ClearedShapesStayReadableUntilTheNextClear)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/engine_state.h"
 #include "tests/support/temp_folder.h"
 
 #include <cstdint>
@@ -201,15 +202,13 @@ class DatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset_archive_registry();
-        reset_databases();
+        qir_tuln::testing::reset_engine_state();
         ASSERT_TRUE(folder_.made());
     }
 
     void TearDown() override
     {
-        reset_archive_registry();
-        reset_databases();
+        qir_tuln::testing::reset_engine_state();
     }
 
     std::string take_output() { return output_.take(); }

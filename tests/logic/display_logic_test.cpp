@@ -2,8 +2,10 @@
 
 #include "engine/gfx/display.h"
 #include "engine/gfx/screen.h"
+#include "tests/support/scoped_value.h"
 
 using namespace qir_tuln;
+using qir_tuln::testing::ScopedValue;
 
 TEST(Display, SwapIntervalDecision)
 {
@@ -57,7 +59,7 @@ TEST(Screen, PictureOffsets)
 
 TEST(Screen, CaptureFactorFitsTheWindow)
 {
-    const int saved_w = window_width, saved_h = window_height, saved_up = texture_upscale;
+    const ScopedValue<int> width{window_width}, height{window_height}, upscale{texture_upscale};
     struct Case {
         int upscale, ww, wh, factor;
     };
@@ -71,9 +73,6 @@ TEST(Screen, CaptureFactorFitsTheWindow)
         window_height = c.wh;
         EXPECT_EQ(capture_factor(), c.factor) << c.upscale << " " << c.ww << "x" << c.wh;
     }
-    window_width = saved_w;
-    window_height = saved_h;
-    texture_upscale = saved_up;
 }
 
 TEST(Screen, SetViewportKeepsAndClampsWithoutAWindow)

@@ -1,12 +1,17 @@
+#include <climits>
 #include <functional>
 #include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "tests/support/engine_state.h"
+#include "tests/support/scoped_value.h"
 
 using namespace qir_tuln;
+using qir_tuln::testing::ScopedValue;
 
 TEST(CommandLine, TestPlayAndItsRoom)
 {
@@ -82,17 +87,15 @@ Object* make_scripted(int x, int y, int type_id, int custom_int, std::int32_t id
 struct WalkTest : ::testing::Test {
     void SetUp() override
     {
-        reset_object_registries();
+        qir_tuln::testing::reset_engine_state();
         set_object_factory(&make_scripted);
         stepped.clear();
         deleted.clear();
-        room_changed = false;
     }
     void TearDown() override
     {
-        reset_object_registries();
+        qir_tuln::testing::reset_engine_state();
         set_object_factory(nullptr);
-        room_changed = false;
     }
     static Scripted* make() { return static_cast<Scripted*>(instance_create(0, 0, 1, 0)); }
 };
@@ -122,7 +125,47 @@ TEST_F(WalkTest, StopsRightAfterTheStepThatChangedTheRoom)
     make();
     Scripted* b = make();
     make();
-    b->on_step = [](Scripted&) { room_changed = true; };
+    b->on_step = [](Scripted&) { mark_room_changed(); };
     EXPECT_FALSE(step_objects());
     EXPECT_EQ(stepped, (std::vector<int>{2, 1}));
+}
+
+TEST(SecondCounters, ARestartCountsAgainFromNowAndKeepsTheShownRates)
+{
+    const ScopedValue<std::uint16_t> logic{logic_frames, 7}, rendered{rendered_frames, 5}, shown{shown_fps, 3};
+    const ScopedValue<std::uint32_t> start{second_start_ticks, UINT32_MAX};
+    const std::uint32_t before = SDL_GetTicks();
+    restart_second_counters();
+    EXPECT_EQ(logic_frames, 0);
+    EXPECT_EQ(rendered_frames, 0);
+    EXPECT_EQ(shown_fps, 3);
+    EXPECT_GE(second_start_ticks, before);
+    EXPECT_LE(second_start_ticks, SDL_GetTicks());
+}
+
+TEST(LoopFlags, SetByTheirOwnerAndBackAtAFreshStart)
+{
+    const ScopedValue<bool> keep_running{running}, keep_inactive{window_inactive};
+    const ScopedValue<bool> keep_logic{execute_game_logic}, keep_drawing{execute_game_rendering};
+    const ScopedValue<bool> keep_changed{room_changed}, keep_skip{skip_render};
+    set_window_inactive(true);
+    EXPECT_TRUE(window_inactive);
+    set_window_inactive(false);
+    EXPECT_FALSE(window_inactive);
+    running = true;
+    request_quit();
+    EXPECT_FALSE(running);
+
+    mark_room_changed();
+    EXPECT_TRUE(room_changed);
+    skip_render = true;
+    execute_game_logic = false;
+    execute_game_rendering = false;
+    window_inactive = true;
+    reset_loop_state();
+    EXPECT_FALSE(room_changed);
+    EXPECT_FALSE(skip_render);
+    EXPECT_TRUE(execute_game_logic);
+    EXPECT_TRUE(execute_game_rendering);
+    EXPECT_TRUE(window_inactive); // focus is the window's, not a pass's
 }

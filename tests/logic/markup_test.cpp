@@ -11,6 +11,7 @@
 #include "engine/random.h"
 #include "engine/text/font.h"
 #include "engine/text/markup.h"
+#include "tests/support/scoped_value.h"
 
 using namespace qir_tuln;
 
@@ -32,13 +33,11 @@ class Markup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = font_cache;
         font_cache.clear();
         font_cache.push_back(metric_font(0, 16));
         font_cache.push_back(metric_font(1, 24));
         text_wave_counter = 0;
     }
-    void TearDown() override { font_cache = saved_; }
 
     static std::vector<TextElement> parse(const std::string& text, TextRect rect = {0, 0, 10000, 10000},
                                           int sound = 0)
@@ -65,7 +64,7 @@ protected:
     }
 
 private:
-    std::deque<Font> saved_;
+    qir_tuln::testing::ScopedValue<std::deque<Font>> fonts_{font_cache};
 };
 
 TEST_F(Markup, ColourCodes)

@@ -8,6 +8,8 @@
 #include "engine/gfx/screen.h"
 #include "engine/object.h"
 #include "engine/sprite.h"
+#include "tests/support/engine_state.h"
+#include "tests/support/scoped_value.h"
 
 using namespace qir_tuln;
 
@@ -55,14 +57,14 @@ Object* probe_factory(int x, int y, int type_id, int custom_int, std::int32_t id
 struct Registries : ::testing::Test {
     void SetUp() override
     {
-        reset_object_registries();
+        qir_tuln::testing::reset_engine_state();
         set_object_factory(&probe_factory);
         events.clear();
         factory_calls = 0;
     }
     void TearDown() override
     {
-        reset_object_registries();
+        qir_tuln::testing::reset_engine_state();
         set_object_factory(nullptr);
     }
     static Probe* make(int type_id = 7) { return static_cast<Probe*>(instance_create(1, 2, type_id, 3)); }
@@ -210,6 +212,60 @@ TEST_F(Registries, SetSpriteKeepsARunningAnimation)
     EXPECT_EQ(p->sprite->frame_position, 0);
 }
 
+TEST_F(Registries, RegisteringListsAnObjectEverywhereWithoutOnCreate)
+{
+    Probe* early = make(8);
+    auto* p = new Probe(3, 4, 8, 0, 5);
+    events.clear();
+    register_instance(p);
+    EXPECT_EQ(instance_list, (std::vector<Object*>{early, p}));
+    EXPECT_EQ(instances_of_type(8), (std::vector<Object*>{early, p}));
+    EXPECT_EQ(instance_find_by_id(5), p);
+    EXPECT_EQ(draw_list, (std::vector<gfx::Drawable*>{early, p}));
+    EXPECT_TRUE(draw_list_dirty);
+    EXPECT_TRUE(events.empty()); // on_create is the caller's
+}
+
+TEST_F(Registries, RetiringQueuesEveryLiveObjectQuietlyAndKeepsTheOldTypeListsUntilTheFlush)
+{
+    Probe* a = make(4);
+    Probe* b = make(4);
+    Probe* c = make(5);
+    instance_destroy(b);
+    events.clear();
+    const std::vector<Object*>& old_fours = instances_of_type(4);
+
+    retire_all_instances();
+    EXPECT_TRUE(events.empty()); // no on_destroy
+    EXPECT_TRUE(a->destroyed);
+    EXPECT_TRUE(c->destroyed);
+    EXPECT_EQ(destroy_queue, (std::deque<Object*>{b, a, c})); // b only once
+    EXPECT_TRUE(draw_list.empty());
+    EXPECT_EQ(instance_count(4), 0);
+    EXPECT_EQ(instance_find_by_id(0), nullptr);
+    EXPECT_EQ(old_fours, (std::vector<Object*>{a})); // a step walking it still can
+    EXPECT_EQ(instance_list.size(), 3u);
+
+    flush_destroy_queue();
+    EXPECT_EQ(events, (std::vector<std::string>{"delete 2", "delete 0", "delete 1"}));
+    EXPECT_TRUE(instance_list.empty());
+}
+
+TEST_F(Registries, AnAdditionOrADepthChangeMarksTheDrawListForSorting)
+{
+    EXPECT_FALSE(draw_list_dirty);
+    draw_list_mark_dirty();
+    EXPECT_TRUE(draw_list_dirty);
+
+    reset_object_registries();
+    ObjectNoop drawn(0, 0, 1, 0, 0);
+    draw_list_add(&drawn);
+    EXPECT_EQ(draw_list, (std::vector<gfx::Drawable*>{&drawn}));
+    EXPECT_TRUE(draw_list_dirty);
+    draw_list_remove(&drawn);
+    EXPECT_TRUE(draw_list.empty());
+}
+
 TEST(ObjectTypeName, DropsOnlyTheInstalledClassNamespace)
 {
     game::obj_menu_settings_audio in_game(0, 0, 18, 0, 0);
@@ -234,8 +290,7 @@ TEST(ObjectTypeName, DropsOnlyTheInstalledClassNamespace)
 
 TEST(InView, TouchingTheTopLeftCountsTheBottomRightDoesNot)
 {
-    const View saved = view;
-    view = View{640, 360, 100, 50};
+    const qir_tuln::testing::ScopedValue<View> moved_view{view, View{640, 360, 100, 50}};
     struct Case {
         int x, y, w, h;
         bool in;
@@ -250,5 +305,4 @@ TEST(InView, TouchingTheTopLeftCountsTheBottomRightDoesNot)
         {200, 200, 0, 0, true},
     };
     for (const Case& c : cases) EXPECT_EQ(rect_in_view(c.x, c.y, c.w, c.h), c.in) << c.x << "," << c.y;
-    view = saved;
 }

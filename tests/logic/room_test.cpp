@@ -17,6 +17,7 @@
 #include "engine/object.h"
 #include "engine/room.h"
 #include "engine/room_writer.h"
+#include "tests/support/engine_state.h"
 #include "tests/support/temp_folder.h"
 
 using namespace qir_tuln;
@@ -48,18 +49,13 @@ struct Rooms : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(folder_.made());
-        reset_object_registries();
-        reset_archive_registry();
-        clear_collision_layers();
+        qir_tuln::testing::reset_engine_state();
         set_object_factory(&thing_factory);
         events.clear();
-        room_changed = false;
     }
     void TearDown() override
     {
-        reset_object_registries();
-        reset_archive_registry();
-        clear_collision_layers();
+        qir_tuln::testing::reset_engine_state();
         set_object_factory(nullptr);
     }
     std::string take_output() { return output_.take(); }

@@ -6,6 +6,7 @@
 #include "engine/archive.h"
 #include "engine/archive_writer.h"
 #include "engine/settings.h"
+#include "tests/support/engine_state.h"
 #include "tests/support/temp_folder.h"
 
 #include <cstdint>
@@ -30,14 +31,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder_.made());
-        reset_archive_registry();
+        qir_tuln::testing::reset_engine_state();
         StringTable.clear();
         current_language = "en";
     }
 
     void TearDown() override
     {
-        reset_archive_registry();
+        qir_tuln::testing::reset_engine_state();
         StringTable.clear();
         current_language = "en";
     }

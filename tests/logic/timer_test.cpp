@@ -4,17 +4,11 @@
 
 #include "engine/engine.h"
 #include "engine/timer.h"
+#include "tests/support/scoped_value.h"
 
 using qir_tuln::Timer;
 
-namespace {
-
-struct FpsGuard {
-    std::uint16_t saved = qir_tuln::target_fps;
-    ~FpsGuard() { qir_tuln::target_fps = saved; }
-};
-
-} // namespace
+using qir_tuln::testing::ScopedValue;
 
 TEST(Timer, SetMsConvertsToFramesAtTheTargetRate)
 {
@@ -26,7 +20,7 @@ TEST(Timer, SetMsConvertsToFramesAtTheTargetRate)
         {60, 500, 30},  {60, 1000, 60},  {144, 1000, 144}, {30, 250, 7}, {60, -500, 1},
         {65535, INT_MAX, INT_MAX}, {1, 999, 1}, {1, 1000, 1}, {1, 2000, 2},
     };
-    FpsGuard guard;
+    const ScopedValue<std::uint16_t> fps{qir_tuln::target_fps};
     for (const Case& c : cases) {
         qir_tuln::target_fps = static_cast<std::uint16_t>(c.fps);
         Timer t;
@@ -48,8 +42,7 @@ TEST(Timer, SetMsMatchesTheIntegerRuleForRealisticDurations)
 
 TEST(Timer, LifecycleFromIdleToFinished)
 {
-    FpsGuard guard;
-    qir_tuln::target_fps = 60;
+    const ScopedValue<std::uint16_t> fps{qir_tuln::target_fps, 60};
     Timer t;
     EXPECT_TRUE(t.finished);
     EXPECT_TRUE(t.paused);
@@ -101,7 +94,7 @@ TEST(Timer, CountingUpAndWithoutOneShot)
 
 TEST(Timer, TargetFpsNeverDropsBelowOne)
 {
-    FpsGuard guard;
+    const ScopedValue<std::uint16_t> fps{qir_tuln::target_fps};
     qir_tuln::set_target_fps(0);
     EXPECT_EQ(qir_tuln::target_fps, 1);
     qir_tuln::set_target_fps(-20);

@@ -1,0 +1,30 @@
+#include "tests/support/engine_state.h"
+
+#include "engine/archive.h"
+#include "engine/camera.h"
+#include "engine/collision.h"
+#include "engine/database.h"
+#include "engine/engine.h"
+#include "engine/gfx/background.h"
+#include "engine/gfx/transition.h"
+#include "engine/input/input.h"
+#include "engine/object.h"
+#include "engine/room.h"
+
+namespace qir_tuln::testing {
+
+void reset_engine_state()
+{
+    reset_transition_state();
+    clear_background_list();
+    reset_object_registries();
+    reset_collision_state();
+    reset_room_state();
+    reset_camera_state();
+    reset_input_state();
+    reset_loop_state();
+    reset_databases();
+    reset_archive_registry();
+}
+
+} // namespace qir_tuln::testing

@@ -1,0 +1,14 @@
+// Every engine service back to the state of a fresh start, for test fixtures to call in SetUp and
+// TearDown. Needs no window: what only exists with GL (transition pictures, backgrounds) is freed
+// only when there is some.
+#pragma once
+
+namespace qir_tuln::testing {
+
+// Transitions, backgrounds, objects, collision layers, the room, the camera, input, the loop's
+// per-pass flags, the databases and the archive registry, in that order: what holds objects goes
+// before the objects, and the objects before the shapes they may still hold. The installed object
+// factory, the collision groups, the settings, the string tables and the texture cache are kept.
+void reset_engine_state();
+
+} // namespace qir_tuln::testing
