@@ -36,8 +36,8 @@ void use_sound_table()
 
 std::string long_dialogue()
 {
-    const char* codes[] = {"\\c[red]", "\\s[8]", "\\.", "\\!", "\\a[wave]", "\\>", "\\<", "\r\n", "\\c[#F80]",
-                           "\\p[SND_item]", "\\a[shake]", "\\|", "\\c[default]"};
+    const char* codes[] = {"\\c[red]", "\\s[8]",    "\\.",           "\\!",        "\\a[wave]", "\\>",         "\\<",
+                           "\r\n",     "\\c[#F80]", "\\p[SND_item]", "\\a[shake]", "\\|",       "\\c[default]"};
     std::string text;
     for (int i = 0; text.size() < 2000; ++i) {
         text += "word";

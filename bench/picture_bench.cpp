@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "engine/gfx/display.h"
 #include "engine/gfx/draw.h"
 #include "engine/gfx/gl_state.h"
@@ -15,7 +16,6 @@
 #include "engine/object.h"
 #include "engine/texture.h"
 #include "engine/texture_pixels.h"
-#include "bench/bench_support.h"
 
 namespace {
 

@@ -57,6 +57,7 @@ private:
 
 // Writes bytes to path + ".tmp" in the same folder, then renames it over path: the old file
 // stays whole until the new one is complete. False, with a reason in error, on failure.
-[[nodiscard]] bool write_file_replacing(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error);
+[[nodiscard]] bool write_file_replacing(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                        std::string* error);
 
 } // namespace qir_tuln

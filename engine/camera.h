@@ -22,19 +22,19 @@ struct CameraBounds {
     bool enabled = false;
 };
 
-extern int camera_target_id;    // instance id of the followed object; -1 none
-extern bool camera_override;    // aim at the fixed point instead of the followed object
-extern int camera_override_x;   // the fixed point
+extern int camera_target_id;  // instance id of the followed object; -1 none
+extern bool camera_override;  // aim at the fixed point instead of the followed object
+extern int camera_override_x; // the fixed point
 extern int camera_override_y;
-extern bool camera_smooth;      // smooth follow when set, dead zone when clear
-extern int camera_offset_x;     // added to the target in smooth mode and by camera_center
+extern bool camera_smooth;  // smooth follow when set, dead zone when clear
+extern int camera_offset_x; // added to the target in smooth mode and by camera_center
 extern int camera_offset_y;
 extern std::uint16_t camera_margin_x; // dead zone: how far inside the view's edges the target stays
 extern std::uint16_t camera_margin_y;
-extern int camera_max_step_x;   // largest smooth move per frame, pixels
+extern int camera_max_step_x; // largest smooth move per frame, pixels
 extern int camera_max_step_y;
 extern CameraBounds camera_bounds;
-extern bool camera_moved;       // the view position changed in the last camera_update
+extern bool camera_moved; // the view position changed in the last camera_update
 
 // While this timer runs, every camera_update restarts the shake at full strength.
 extern Timer screen_shake_timer;

@@ -47,7 +47,7 @@ bool boxes_overlap(const Box& a, const Box& b)
 // Squared distance from (cx, cy) to the rectangle, edges included. False when it is beyond 2^62,
 // which no int radius reaches; below that the sum fits an unsigned 64-bit value.
 bool squared_distance_to_rect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::int64_t cx,
-    std::int64_t cy, std::uint64_t& out)
+                              std::int64_t cy, std::uint64_t& out)
 {
     std::int64_t dx = 0;
     if (cx < x) dx = x - cx;
@@ -87,8 +87,8 @@ bool shape_touches(const CollisionShape& s, const Box& q)
     const std::int64_t h = s.h;
     if (s.kind == shape_rectangle) return boxes_overlap({x, y, x + w, y + h}, q);
     if (s.kind == shape_slope) return rect_slope_overlap(q.top, q.right, q.bottom, q.left, x, y, x + w, y + h);
-    return boxes_overlap({x, y, x + w, y + h}, q)
-        && rect_circle_overlap(q.left, q.top, q.right - q.left, q.bottom - q.top, x + w / 2, y + h / 2, s.w / 2);
+    return boxes_overlap({x, y, x + w, y + h}, q) &&
+           rect_circle_overlap(q.left, q.top, q.right - q.left, q.bottom - q.top, x + w / 2, y + h / 2, s.w / 2);
 }
 
 std::int32_t encode_grid_result(std::int16_t index)
@@ -118,7 +118,7 @@ bool is_live(const Object* obj)
 } // namespace
 
 void set_collision_tables(const std::map<int, std::vector<int>>& groups, std::optional<int> player_type,
-    std::optional<int> hittable)
+                          std::optional<int> hittable)
 {
     collision_groups = groups;
     player_type_id = player_type;
@@ -127,8 +127,8 @@ void set_collision_tables(const std::map<int, std::vector<int>>& groups, std::op
 
 // --- shapes and layers -----------------------------------------------------------------------
 
-CollisionShape* CollisionLayer::add_shape(
-    std::int32_t x, std::int32_t y, std::int16_t w, std::int16_t h, std::int32_t kind)
+CollisionShape* CollisionLayer::add_shape(std::int32_t x, std::int32_t y, std::int16_t w, std::int16_t h,
+                                          std::int32_t kind)
 {
     auto shape = std::make_unique<CollisionShape>();
     shape->x = x;
@@ -142,8 +142,8 @@ CollisionShape* CollisionLayer::add_shape(
 
 bool CollisionLayer::remove_shape(const CollisionShape* shape)
 {
-    const auto it = std::find_if(
-        free_shapes.begin(), free_shapes.end(), [shape](const auto& owned) { return owned.get() == shape; });
+    const auto it = std::find_if(free_shapes.begin(), free_shapes.end(),
+                                 [shape](const auto& owned) { return owned.get() == shape; });
     if (it == free_shapes.end()) return false;
     free_shapes.erase(it);
     return true;
@@ -178,8 +178,8 @@ bool CollisionLayer::reset_grid(std::uint16_t cw, std::uint16_t ch, int room_wid
     return true;
 }
 
-CollisionShape* CollisionLayer::add_grid_shape(
-    std::int32_t kind, std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h)
+CollisionShape* CollisionLayer::add_grid_shape(std::int32_t kind, std::int16_t x, std::int16_t y, std::int16_t w,
+                                               std::int16_t h)
 {
     if (grid_shapes.size() >= max_grid_shapes) return nullptr;
     const std::int64_t cw = std::max<std::int64_t>(cell_width, 1);
@@ -199,8 +199,8 @@ CollisionShape* CollisionLayer::add_grid_shape(
     return added;
 }
 
-void CollisionLayer::fill_grid_cells(
-    CollisionShape* shape, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
+void CollisionLayer::fill_grid_cells(CollisionShape* shape, std::int32_t x, std::int32_t y, std::int32_t w,
+                                     std::int32_t h)
 {
     if (!shape || grid.empty()) return;
     std::int64_t first_column = x;
@@ -329,14 +329,14 @@ std::vector<int>& collision_group(int group)
 // --- shape tests -----------------------------------------------------------------------------
 
 bool rect_circle_overlap(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::int64_t cx,
-    std::int64_t cy, int r)
+                         std::int64_t cy, int r)
 {
     std::uint64_t d2 = 0;
     return squared_distance_to_rect(x, y, w, h, cx, cy, d2) && d2 <= squared(r);
 }
 
-bool rect_slope_overlap(std::int64_t top, std::int64_t right, std::int64_t bottom, std::int64_t left,
-    std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
+bool rect_slope_overlap(std::int64_t top, std::int64_t right, std::int64_t bottom, std::int64_t left, std::int64_t x1,
+                        std::int64_t y1, std::int64_t x2, std::int64_t y2)
 {
     if (x2 == x1) return false; // no area
     const double s = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);

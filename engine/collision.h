@@ -24,7 +24,7 @@ extern std::map<int, std::vector<int>> collision_groups;
 // Installs the game's groups (replacing any before), the type player_within_radius looks for and
 // the group instance_collect_hittable gathers. Without them no object is a player or hittable.
 void set_collision_tables(const std::map<int, std::vector<int>>& groups, std::optional<int> player_type_id,
-    std::optional<int> hittable_group);
+                          std::optional<int> hittable_group);
 
 // Shape kinds. Room files use a byte in which anything but 0 and 1 means a circle.
 inline constexpr std::int32_t shape_rectangle = 0;
@@ -83,7 +83,8 @@ public:
     bool reset_grid(std::uint16_t cell_width, std::uint16_t cell_height, int room_width, int room_height);
     // Room loading, one shape of the grid record, given in cells: appends a grid shape in pixels
     // (index = its position, kind as add_shape stores it; a pixel size past the 16-bit range is
-    // held at its end) and gives it every cell it touches (fill_grid_cells). Null, appending nothing, once the layer holds max_grid_shapes grid shapes.
+    // held at its end) and gives it every cell it touches (fill_grid_cells). Null, appending nothing, once the layer
+    // holds max_grid_shapes grid shapes.
     CollisionShape* add_grid_shape(std::int32_t kind, std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h);
     // Gives shape every cell it touches, replacing what the cells held; x, y, w, h are the shape
     // in cells. Cells are visited column by column, row by row: columns [x, x + w), rows
@@ -129,11 +130,11 @@ std::vector<int>& collision_group(int group);
 
 // Whether the rectangle x … x + w, y … y + h (edges included) lies within distance r of (cx, cy).
 bool rect_circle_overlap(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::int64_t cx,
-    std::int64_t cy, int r);
+                         std::int64_t cy, int r);
 // Whether the rectangle, in the order top, right, bottom, left, reaches into the solid triangle of
 // the slope (x1, y1)-(x2, y2). A slope of zero width has no area and overlaps nothing.
-bool rect_slope_overlap(std::int64_t top, std::int64_t right, std::int64_t bottom, std::int64_t left,
-    std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+bool rect_slope_overlap(std::int64_t top, std::int64_t right, std::int64_t bottom, std::int64_t left, std::int64_t x1,
+                        std::int64_t y1, std::int64_t x2, std::int64_t y2);
 
 // Object queries. None returns a destroyed object. Rectangles are given as top, right, bottom, left.
 // First object of the type (registration order), other than obj, overlapping obj's box moved by (dx, dy).

@@ -21,12 +21,11 @@ namespace {
 
 constexpr std::size_t header_size = 9;
 
-
 // Smallest encodings, to bound a count by the bytes left before anything is reserved.
-constexpr std::size_t min_frame_size = 11;         // row, column, offsets, speed, box count
+constexpr std::size_t min_frame_size = 11; // row, column, offsets, speed, box count
 constexpr std::size_t hit_box_size = 16;
-constexpr std::size_t min_image_name_size = 1;     // an empty string's NUL
-constexpr std::size_t min_animated_tile_size = 6;  // tile id, speed, frame count
+constexpr std::size_t min_image_name_size = 1;    // an empty string's NUL
+constexpr std::size_t min_animated_tile_size = 6; // tile id, speed, frame count
 constexpr std::size_t tile_id_size = 2;
 
 enum class RecordRead { ok, truncated, corrupt };
@@ -226,22 +225,18 @@ bool read_database(const std::string& path, std::uint8_t version, std::uint8_t k
     log_stdout("Attempting to load TDB \"") << path << "\"...\n";
     std::vector<std::uint8_t> bytes;
     switch (read_resource(path, bytes)) {
-    case ResourceRead::ok:
-        break;
-    case ResourceRead::not_found:
-        log_stdout("TDB does not exist.\n");
-        return false;
+    case ResourceRead::ok: break;
+    case ResourceRead::not_found: log_stdout("TDB does not exist.\n"); return false;
     case ResourceRead::archive_failed:
         log_stdout("An error occured trying to load the TDB from a TRA.\n");
         return false;
-    case ResourceRead::open_failed:
-        log_stdout("An error occured when trying to access the file\n");
-        return false;
+    case ResourceRead::open_failed: log_stdout("An error occured when trying to access the file\n"); return false;
     }
 
     log_stdout("Read File Header\n");
     // A header cut short is as corrupt as a wrong magic.
-    if (bytes.size() < header_size || !std::equal(std::begin(database_magic), std::end(database_magic), bytes.begin())) {
+    if (bytes.size() < header_size ||
+        !std::equal(std::begin(database_magic), std::end(database_magic), bytes.begin())) {
         log_stdout("Not a Tuln database or file corrupt.\n");
         return false;
     }
@@ -261,14 +256,9 @@ bool read_database(const std::string& path, std::uint8_t version, std::uint8_t k
     in.skip(header_size);
     while (!in.at_end()) {
         switch (read_record(in)) {
-        case RecordRead::ok:
-            break;
-        case RecordRead::truncated:
-            log_stdout("Record truncated.\n");
-            return false;
-        case RecordRead::corrupt:
-            log_stdout("Record corrupt.\n");
-            return false;
+        case RecordRead::ok: break;
+        case RecordRead::truncated: log_stdout("Record truncated.\n"); return false;
+        case RecordRead::corrupt: log_stdout("Record corrupt.\n"); return false;
         }
     }
     return true;
@@ -314,8 +304,8 @@ std::int32_t background_value_from_thousandths(std::int32_t value)
 bool load_location_database(const std::string& path)
 {
     std::vector<LocationRecord> staged;
-    const bool read = read_database(path, location_database_version, location_database_kind, "Not a Location database.\n",
-                                    [&](ByteReader& in) {
+    const bool read = read_database(path, location_database_version, location_database_kind,
+                                    "Not a Location database.\n", [&](ByteReader& in) {
                                         LocationRecord record;
                                         const RecordRead result = read_location_record(in, record);
                                         if (result == RecordRead::ok) staged.push_back(std::move(record));
@@ -337,8 +327,8 @@ bool load_background_database(const std::string& path)
 
 bool load_sprite_database(const std::string& path)
 {
-    return load_by_id(path, sprite_database_version, sprite_database_kind, "Not a Sprite database.\n", read_sprite_record,
-                      sprite_database);
+    return load_by_id(path, sprite_database_version, sprite_database_kind, "Not a Sprite database.\n",
+                      read_sprite_record, sprite_database);
 }
 
 const LocationRecord* get_location(std::int32_t index)

@@ -37,11 +37,11 @@ struct HitBox {
 
 // One frame of a frame-list sprite.
 struct SpriteFrame {
-    std::int32_t row = 0;      // added to the sprite's current row
+    std::int32_t row = 0; // added to the sprite's current row
     std::int32_t column = 0;
     std::int32_t offset_x = 0; // draw offset, signed
     std::int32_t offset_y = 0;
-    std::int32_t speed = 0;    // Fix16 frames per step while on this frame
+    std::int32_t speed = 0; // Fix16 frames per step while on this frame
     std::vector<HitBox> hit_boxes;
 
     friend bool operator==(const SpriteFrame&, const SpriteFrame&) = default;
@@ -56,9 +56,9 @@ struct SpriteRecord {
     bool colour_key = false;
     std::uint16_t origin_x = 0; // top-left pixel of the first cell
     std::uint16_t origin_y = 0;
-    std::uint16_t columns = 0;  // filled by the first Sprite of the record, from the texture
+    std::uint16_t columns = 0; // filled by the first Sprite of the record, from the texture
     std::uint16_t rows = 0;
-    std::uint16_t row = 0;         // strip mode only, like the four below and the hit box
+    std::uint16_t row = 0; // strip mode only, like the four below and the hit box
     std::uint16_t first_frame = 0;
     std::uint16_t last_frame = 0;
     std::int32_t speed = 0; // Fix16 frames per step

@@ -13,7 +13,6 @@ namespace qir_tuln {
 
 namespace {
 
-
 bool fail(std::string* error, const std::string& reason)
 {
     if (error) *error = reason;
@@ -37,13 +36,15 @@ bool put_string(std::vector<std::uint8_t>& out, const std::string& value, const 
     return true;
 }
 
-bool in_range(std::int64_t value, std::int64_t low, std::int64_t high) { return value >= low && value <= high; }
+bool in_range(std::int64_t value, std::int64_t low, std::int64_t high)
+{
+    return value >= low && value <= high;
+}
 
 // The count of thousandths in [low, high] that the loader's conversion turns into value, if any.
 // Both conversions are within a unit of value * 1000 / 65536, so the candidates are few.
 template <class Convert>
-std::optional<std::int32_t> thousandths_for(std::int32_t value, std::int32_t low, std::int32_t high,
-                                            Convert&& convert)
+std::optional<std::int32_t> thousandths_for(std::int32_t value, std::int32_t low, std::int32_t high, Convert&& convert)
 {
     const auto guess = static_cast<std::int64_t>(std::trunc(static_cast<double>(value) * 1000.0 / fix16_one));
     for (std::int64_t candidate = guess - 1; candidate <= guess + 1; ++candidate) {
@@ -56,9 +57,8 @@ std::optional<std::int32_t> thousandths_for(std::int32_t value, std::int32_t low
 
 std::optional<std::uint16_t> speed_thousandths(std::int32_t speed)
 {
-    const auto value = thousandths_for(speed, 0, UINT16_MAX, [](std::int32_t v) {
-        return speed_from_thousandths(static_cast<std::uint16_t>(v));
-    });
+    const auto value = thousandths_for(
+        speed, 0, UINT16_MAX, [](std::int32_t v) { return speed_from_thousandths(static_cast<std::uint16_t>(v)); });
     if (!value) return std::nullopt;
     return static_cast<std::uint16_t>(*value);
 }
@@ -258,8 +258,7 @@ bool build_by_id(const std::vector<Record>& records, std::uint8_t version, std::
 
 } // namespace
 
-bool build_sprite_database(const std::vector<SpriteRecord>& records, std::vector<std::uint8_t>& out,
-                           std::string* error)
+bool build_sprite_database(const std::vector<SpriteRecord>& records, std::vector<std::uint8_t>& out, std::string* error)
 {
     return build_by_id(records, sprite_database_version, sprite_database_kind, put_sprite, out, error);
 }
@@ -311,8 +310,7 @@ bool write_database_file(const std::string& path, const std::vector<SpriteRecord
     return build_sprite_database(records, bytes, error) && write_file_replacing(path, bytes, error);
 }
 
-bool write_database_file(const std::string& path, const std::vector<BackgroundRecord>& records,
-                         std::string* error)
+bool write_database_file(const std::string& path, const std::vector<BackgroundRecord>& records, std::string* error)
 {
     std::vector<std::uint8_t> bytes;
     return build_background_database(records, bytes, error) && write_file_replacing(path, bytes, error);

@@ -35,9 +35,11 @@ std::vector<std::uint8_t> build_location_database(const std::vector<LocationReco
 
 // Builds the database and writes it to path through a temporary file in the same folder that is
 // renamed over the target, so the old file stays whole until the new one is complete.
-[[nodiscard]] bool write_database_file(const std::string& path, const std::vector<SpriteRecord>& records, std::string* error);
+[[nodiscard]] bool write_database_file(const std::string& path, const std::vector<SpriteRecord>& records,
+                                       std::string* error);
 [[nodiscard]] bool write_database_file(const std::string& path, const std::vector<BackgroundRecord>& records,
-                         std::string* error);
-[[nodiscard]] bool write_database_file(const std::string& path, const std::vector<LocationRecord>& records, std::string* error);
+                                       std::string* error);
+[[nodiscard]] bool write_database_file(const std::string& path, const std::vector<LocationRecord>& records,
+                                       std::string* error);
 
 } // namespace qir_tuln

@@ -67,8 +67,8 @@ bool shut_down = false;
 
 void print_banner()
 {
-    std::cout << game_banner.name << " Version " << game_banner.version << " " << game_banner.build_kind
-              << ", Build " << game_banner.build_number << ".\nBuilt on " << __DATE__ << ", " << __TIME__ << "\n";
+    std::cout << game_banner.name << " Version " << game_banner.version << " " << game_banner.build_kind << ", Build "
+              << game_banner.build_number << ".\nBuilt on " << __DATE__ << ", " << __TIME__ << "\n";
     std::cout << "Running with Tuln 0.1 PreAlpha\n";
     std::cout << "Started on " << std::asctime(std::localtime(&program_start_time)) << "\n";
 }
@@ -315,10 +315,10 @@ bool main_loop_pass(bool pace)
         if (!skip_render) rendered_frames += 1;
         logic_frames += 1;
     }
-    if (pace) pace_pass(); // wait out the frame budget
+    if (pace) pace_pass();                                  // wait out the frame budget
     skip_render = frameskip_enabled ? !skip_render : false; // frameskip draws every other pass
-    refresh_second_counters(); // once a second: shown fps, logic rate, battery
-    if (projection_mode != 0) reset_projection(); // leave the next pass the default projection
+    refresh_second_counters();                              // once a second: shown fps, logic rate, battery
+    if (projection_mode != 0) reset_projection();           // leave the next pass the default projection
 
     ++passes_run;
     if (quit_after_passes != 0 && passes_run >= quit_after_passes) running = false;

@@ -34,10 +34,8 @@ void erase_first(std::vector<T*>& v, const void* p)
 } // namespace
 
 Object::Object(int x_, int y_, int type_id_, int custom_int_, std::int32_t instance_id_, int sprite_id)
-    : instance_id(instance_id_), x(x_), y(y_), type_id(type_id_), custom_int(custom_int_),
-      sprite(new Sprite(sprite_id))
-{
-}
+    : instance_id(instance_id_), x(x_), y(y_), type_id(type_id_), custom_int(custom_int_), sprite(new Sprite(sprite_id))
+{}
 
 Object::~Object()
 {

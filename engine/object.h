@@ -31,8 +31,8 @@ public:
 
     void draw() override = 0;
     ~Object() override;
-    virtual void on_create() = 0; // once, after the object is fully registered
-    virtual void step() = 0;      // per-frame logic
+    virtual void on_create() = 0;  // once, after the object is fully registered
+    virtual void step() = 0;       // per-frame logic
     virtual void on_destroy() = 0; // first thing when destroyed
     virtual void set_x(int value) { x = value; }
     virtual void set_y(int value) { y = value; }
@@ -56,7 +56,7 @@ public:
 };
 
 // Registries.
-extern std::vector<Object*> instance_list;               // creation order; destroyed kept until the flush
+extern std::vector<Object*> instance_list;                    // creation order; destroyed kept until the flush
 extern std::map<int, std::vector<Object*>> instances_by_type; // never holds a destroyed object
 extern std::vector<gfx::Drawable*> draw_list;
 extern bool draw_list_dirty;

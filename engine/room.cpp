@@ -89,9 +89,9 @@ bool read_object(ByteReader& in, const std::map<std::uint16_t, std::uint16_t>& d
     if (obj == nullptr) return true;
     register_instance(obj);
     if (has_extra) obj->extra_data = std::move(extra);
-    log_stdout("Read Object Instance (ID: ") << counter << " X: " << x << " Y: " << y << " OID: " << type_id
-                                              << " CustomInt: " << custom << " Name: " << object_type_name(*obj)
-                                              << ")\n";
+    log_stdout("Read Object Instance (ID: ")
+        << counter << " X: " << x << " Y: " << y << " OID: " << type_id << " CustomInt: " << custom
+        << " Name: " << object_type_name(*obj) << ")\n";
     return true;
 }
 
@@ -138,17 +138,12 @@ bool load_room(const std::string& path)
     }
     std::vector<std::uint8_t> data;
     switch (read_resource(path, data)) {
-    case ResourceRead::not_found:
-        log_stdout("The room does not exist.\n");
-        return false;
-    case ResourceRead::open_failed:
-        log_stdout("An error occured when trying to access the file\n");
-        return false;
+    case ResourceRead::not_found: log_stdout("The room does not exist.\n"); return false;
+    case ResourceRead::open_failed: log_stdout("An error occured when trying to access the file\n"); return false;
     case ResourceRead::archive_failed:
         log_stdout("An error occured trying to load the room from a TRA.\n");
         return false;
-    case ResourceRead::ok:
-        break;
+    case ResourceRead::ok: break;
     }
 
     ByteReader in(data);

@@ -84,7 +84,8 @@ bool load_config(const std::string& path)
 
     setting_last_save = ini.get_int("General", "LastSave", default_last_save);
     // Values the window could not be made with read as missing.
-    setting_fullscreen = in_range_or(ini.get_int("Graphics", "Fullscreen", default_fullscreen), 0, 2, default_fullscreen);
+    setting_fullscreen =
+        in_range_or(ini.get_int("Graphics", "Fullscreen", default_fullscreen), 0, 2, default_fullscreen);
     const int scale = ini.get_int("Graphics", "Scale", default_scale);
     setting_scale = scale == -1 ? -1 : in_range_or(scale, 1, largest_scale, default_scale);
     auto side = [&](const char* key, int fallback) {
@@ -96,7 +97,8 @@ bool load_config(const std::string& path)
     setting_screen_height = side("ScreenHeight", default_height);
     setting_vsync = ini.get_int("Graphics", "VSync", default_vsync ? 1 : 0) == 1;
     const int depth = ini.get_int("Graphics", "BitDepth", default_bit_depth);
-    setting_bit_depth = (depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32) ? depth : default_bit_depth;
+    setting_bit_depth =
+        (depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32) ? depth : default_bit_depth;
     setting_perfect_scaling = ini.get_int("Graphics", "PerfectScaling", default_perfect_scaling ? 1 : 0) == 1;
     setting_frameskip = ini.get_int("Graphics", "Frameskip", default_frameskip ? 1 : 0) == 1;
 

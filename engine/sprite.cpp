@@ -192,7 +192,8 @@ void Sprite::animate()
     if (!frame_list_mode()) {
         frame_position += speed;
         if ((frame_position >> 16) > last_frame)
-            frame_position = static_cast<std::int32_t>(static_cast<std::uint32_t>(loop ? first_frame : last_frame) << 16);
+            frame_position =
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(loop ? first_frame : last_frame) << 16);
         return;
     }
     const int count = static_cast<int>(frames.size());
@@ -217,7 +218,8 @@ void Sprite::animate_backward()
     if (!frame_list_mode()) {
         frame_position -= speed;
         if (frame_position < (first_frame << 16))
-            frame_position = static_cast<std::int32_t>(static_cast<std::uint32_t>(loop ? last_frame : first_frame) << 16);
+            frame_position =
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(loop ? last_frame : first_frame) << 16);
         return;
     }
     const int count = static_cast<int>(frames.size());
@@ -295,10 +297,22 @@ void Sprite::set_bbox_side(std::int32_t HitBox::*side, std::int32_t Sprite::*own
     boxes[0].*side = v;
 }
 
-void Sprite::set_bbox_left(std::int32_t v) { set_bbox_side(&HitBox::left, &Sprite::bbox_left, v); }
-void Sprite::set_bbox_top(std::int32_t v) { set_bbox_side(&HitBox::top, &Sprite::bbox_top, v); }
-void Sprite::set_bbox_right(std::int32_t v) { set_bbox_side(&HitBox::right, &Sprite::bbox_right, v); }
-void Sprite::set_bbox_bottom(std::int32_t v) { set_bbox_side(&HitBox::bottom, &Sprite::bbox_bottom, v); }
+void Sprite::set_bbox_left(std::int32_t v)
+{
+    set_bbox_side(&HitBox::left, &Sprite::bbox_left, v);
+}
+void Sprite::set_bbox_top(std::int32_t v)
+{
+    set_bbox_side(&HitBox::top, &Sprite::bbox_top, v);
+}
+void Sprite::set_bbox_right(std::int32_t v)
+{
+    set_bbox_side(&HitBox::right, &Sprite::bbox_right, v);
+}
+void Sprite::set_bbox_bottom(std::int32_t v)
+{
+    set_bbox_side(&HitBox::bottom, &Sprite::bbox_bottom, v);
+}
 
 gfx::VBO_Quad* Sprite::current_quad() const
 {
@@ -364,8 +378,10 @@ void Sprite::draw_transformed(int x, int y, int dx, int dy, float scale_x, float
         const float y1 = y0 + scale_y * static_cast<float>(cell_height);
         const float x0 = static_cast<float>(x + dx);
         const float x1 = x0 + scale_x * static_cast<float>(cell_width);
-        if (std::max(y0, y1) < static_cast<float>(view.y) || std::min(y0, y1) >= static_cast<float>(view.y + view.height) ||
-            std::max(x0, x1) < static_cast<float>(view.x) || std::min(x0, x1) >= static_cast<float>(view.x + view.width))
+        if (std::max(y0, y1) < static_cast<float>(view.y) ||
+            std::min(y0, y1) >= static_cast<float>(view.y + view.height) ||
+            std::max(x0, x1) < static_cast<float>(view.x) ||
+            std::min(x0, x1) >= static_cast<float>(view.x + view.width))
             return;
     }
     if (const SpriteFrame* fr = frame_at(frames, frame_position)) {

@@ -114,8 +114,8 @@ void load_texture(const std::string& name, Texture& record, bool colour_key)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         const GLenum format = colour_key ? GL_RGBA : GL_RGB;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4); // the prepared rows are 4-byte aligned
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), pixels->w, pixels->h, 0, format,
-                     GL_UNSIGNED_BYTE, pixels->pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), pixels->w, pixels->h, 0, format, GL_UNSIGNED_BYTE,
+                     pixels->pixels);
     }
     record.width = source->w;
     record.height = source->h;

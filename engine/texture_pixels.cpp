@@ -20,13 +20,11 @@ class SurfaceLock {
 public:
     explicit SurfaceLock(SDL_Surface* s) : surface_(s)
     {
-        if (SDL_MUSTLOCK(surface_))
-            locked_ = ok_ = SDL_LockSurface(surface_) == 0;
+        if (SDL_MUSTLOCK(surface_)) locked_ = ok_ = SDL_LockSurface(surface_) == 0;
     }
     ~SurfaceLock()
     {
-        if (locked_)
-            SDL_UnlockSurface(surface_);
+        if (locked_) SDL_UnlockSurface(surface_);
     }
     SurfaceLock(const SurfaceLock&) = delete;
     SurfaceLock& operator=(const SurfaceLock&) = delete;
@@ -55,8 +53,8 @@ void store_pixel(std::uint8_t* p, std::uint32_t v)
 }
 
 template <int Bpp>
-void scale2x_pixels(const std::uint8_t* src, std::ptrdiff_t src_pitch, int w, int h,
-                    std::uint8_t* dst, std::ptrdiff_t dst_pitch)
+void scale2x_pixels(const std::uint8_t* src, std::ptrdiff_t src_pitch, int w, int h, std::uint8_t* dst,
+                    std::ptrdiff_t dst_pitch)
 {
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* row = src + y * src_pitch;
@@ -90,11 +88,9 @@ void scale2x_pixels(const std::uint8_t* src, std::ptrdiff_t src_pitch, int w, in
 SurfacePtr make_upload_surface(int w, int h, Uint32 format)
 {
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, SDL_BITSPERPIXEL(format), format));
-    if (!s)
-        return nullptr;
+    if (!s) return nullptr;
     const std::int64_t row_bytes = std::int64_t(w) * SDL_BYTESPERPIXEL(format);
-    if (s->pitch != (row_bytes + 3) / 4 * 4)
-        return nullptr;
+    if (s->pitch != (row_bytes + 3) / 4 * 4) return nullptr;
     std::memset(s->pixels, 0, std::size_t(s->pitch) * std::size_t(h));
     return s;
 }
@@ -104,16 +100,14 @@ bool copy_image(SDL_Surface* rgba, SDL_Surface* dst, bool colour_key)
 {
     SurfaceLock src_lock(rgba);
     SurfaceLock dst_lock(dst);
-    if (!src_lock.ok() || !dst_lock.ok())
-        return false;
+    if (!src_lock.ok() || !dst_lock.ok()) return false;
     const int out_bpp = colour_key ? 4 : 3;
     for (int y = 0; y < rgba->h; ++y) {
         const auto* in = static_cast<const std::uint8_t*>(rgba->pixels) + std::ptrdiff_t(y) * rgba->pitch;
         auto* out = static_cast<std::uint8_t*>(dst->pixels) + std::ptrdiff_t(y) * dst->pitch;
         for (int x = 0; x < rgba->w; ++x, in += 4, out += out_bpp) {
             // The key is the colour alone, as a colour-keyed blit compares it.
-            if (colour_key && in[0] == 255 && in[1] == 0 && in[2] == 255)
-                continue; // stays (0, 0, 0, 0)
+            if (colour_key && in[0] == 255 && in[1] == 0 && in[2] == 255) continue; // stays (0, 0, 0, 0)
             std::memcpy(out, in, std::size_t(out_bpp));
         }
     }
@@ -124,15 +118,11 @@ bool copy_image(SDL_Surface* rgba, SDL_Surface* dst, bool colour_key)
 
 int padded_size(int n)
 {
-    if (n < 1)
-        return 1;
-    if (n == 1)
-        return 2;
-    if (n > (1 << 30))
-        return INT_MAX;
+    if (n < 1) return 1;
+    if (n == 1) return 2;
+    if (n > (1 << 30)) return INT_MAX;
     int p = 2;
-    while (p < n)
-        p *= 2;
+    while (p < n) p *= 2;
     return p;
 }
 
@@ -147,22 +137,17 @@ int upscale_factor(int texture_upscale)
 
 bool scale2x(SDL_Surface* src, SDL_Surface* dst)
 {
-    if (!src || !dst || src == dst || !src->format || !dst->format)
-        return false;
+    if (!src || !dst || src == dst || !src->format || !dst->format) return false;
     const SDL_PixelFormat& fmt = *src->format;
-    if (fmt.format != dst->format->format || fmt.BitsPerPixel < 8 || fmt.BytesPerPixel < 1 ||
-        fmt.BytesPerPixel > 4)
+    if (fmt.format != dst->format->format || fmt.BitsPerPixel < 8 || fmt.BytesPerPixel < 1 || fmt.BytesPerPixel > 4)
         return false;
-    if (std::int64_t(dst->w) != 2 * std::int64_t(src->w) ||
-        std::int64_t(dst->h) != 2 * std::int64_t(src->h))
+    if (std::int64_t(dst->w) != 2 * std::int64_t(src->w) || std::int64_t(dst->h) != 2 * std::int64_t(src->h))
         return false;
-    if (src->w == 0 || src->h == 0)
-        return true;
+    if (src->w == 0 || src->h == 0) return true;
 
     SurfaceLock src_lock(src);
     SurfaceLock dst_lock(dst);
-    if (!src_lock.ok() || !dst_lock.ok())
-        return false;
+    if (!src_lock.ok() || !dst_lock.ok()) return false;
     const auto* in = static_cast<const std::uint8_t*>(src->pixels);
     auto* out = static_cast<std::uint8_t*>(dst->pixels);
     switch (fmt.BytesPerPixel) {
@@ -176,28 +161,23 @@ bool scale2x(SDL_Surface* src, SDL_Surface* dst)
 
 SDL_Surface* prepare_texture_pixels(SDL_Surface* source, bool colour_key, int factor, int max_size)
 {
-    if (!source || (factor != 1 && factor != 2 && factor != 4))
-        return nullptr;
+    if (!source || (factor != 1 && factor != 2 && factor != 4)) return nullptr;
     const int padded_w = padded_size(source->w);
     const int padded_h = padded_size(source->h);
-    if (std::int64_t(padded_w) * factor > max_size || std::int64_t(padded_h) * factor > max_size)
-        return nullptr;
+    if (std::int64_t(padded_w) * factor > max_size || std::int64_t(padded_h) * factor > max_size) return nullptr;
 
     const Uint32 format = colour_key ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
     SurfacePtr image = make_upload_surface(padded_w, padded_h, format);
-    if (!image)
-        return nullptr;
+    if (!image) return nullptr;
     if (source->w > 0 && source->h > 0) {
         // Converting first lets paletted and grey images be keyed on exact colours; a
         // colour key set on them would pick the nearest palette entry instead.
         SurfacePtr rgba(SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0));
-        if (!rgba || !copy_image(rgba.get(), image.get(), colour_key))
-            return nullptr;
+        if (!rgba || !copy_image(rgba.get(), image.get(), colour_key)) return nullptr;
     }
     for (int scale = factor; scale > 1; scale /= 2) {
         SurfacePtr bigger = make_upload_surface(image->w * 2, image->h * 2, format);
-        if (!bigger || !scale2x(image.get(), bigger.get()))
-            return nullptr;
+        if (!bigger || !scale2x(image.get(), bigger.get())) return nullptr;
         image = std::move(bigger);
     }
     return image.release();

@@ -17,8 +17,8 @@ void Timer::restart()
 int frames_for_ms(int fps, int ms)
 {
     // 0.001 is the single-precision constant, the product taken in extended precision.
-    const long double product = static_cast<long double>(fps) * static_cast<long double>(0.001f) *
-                                static_cast<long double>(ms);
+    const long double product =
+        static_cast<long double>(fps) * static_cast<long double>(0.001f) * static_cast<long double>(ms);
     if (product >= static_cast<long double>(INT_MAX)) return INT_MAX;
     const int frames = static_cast<int>(product); // truncates toward zero
     return frames <= 0 ? 1 : frames;

@@ -21,8 +21,7 @@ class InputFile {
 public:
     InputFile(const std::string& stem, const std::string& extension)
         : path_("/tmp/" + stem + "_" + std::to_string(getpid()) + extension)
-    {
-    }
+    {}
     ~InputFile() { std::remove(path_.c_str()); }
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;

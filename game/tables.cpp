@@ -5,29 +5,18 @@ namespace qir_tuln::game {
 namespace {
 
 constexpr SoundTableEntry sounds[] = {
-    {0, "SND_type", "sfx/type.wav"},
-    {1, "SND_cursor", "sfx/cursor.wav"},
-    {2, "SND_confirm", "sfx/confirm.wav"},
-    {3, "SND_cancel", "sfx/cancel.wav"},
-    {4, "SND_open2", "sfx/open2.wav"},
-    {5, "SND_close1", "sfx/close1.wav"},
-    {6, "SND_blow1", "sfx/blow1.wav"},
-    {7, "SND_blow6", "sfx/blow6.wav"},
-    {8, "SND_swing", "sfx/swing.wav"},
-    {9, "SND_throw", "sfx/throw.wav"},
-    {10, "SND_item", "sfx/item.wav"},
-    {11, "SND_tap", "sfx/tap.wav"},
+    {0, "SND_type", "sfx/type.wav"},        {1, "SND_cursor", "sfx/cursor.wav"},
+    {2, "SND_confirm", "sfx/confirm.wav"},  {3, "SND_cancel", "sfx/cancel.wav"},
+    {4, "SND_open2", "sfx/open2.wav"},      {5, "SND_close1", "sfx/close1.wav"},
+    {6, "SND_blow1", "sfx/blow1.wav"},      {7, "SND_blow6", "sfx/blow6.wav"},
+    {8, "SND_swing", "sfx/swing.wav"},      {9, "SND_throw", "sfx/throw.wav"},
+    {10, "SND_item", "sfx/item.wav"},       {11, "SND_tap", "sfx/tap.wav"},
     {12, "SND_tick", "sfx/type.wav"}, // the typing sound again, cached under its own id
-    {13, "SND_chicken", "sfx/chicken.wav"},
-    {14, "SND_game_over", "sfx/go_die.wav"},
-    {15, "SND_wind4", "sfx/wind4.wav"},
-    {16, "SND_gate", "sfx/gate.wav"},
-    {17, "SND_switch2", "sfx/switch2.wav"},
-    {18, "SND_break", "sfx/break.wav"},
-    {19, "SND_escape", "sfx/escape.wav"},
-    {20, "SND_sword1", "sfx/sword1.wav"},
-    {21, "SND_sword3", "sfx/sword3.wav"},
-    {22, "SND_switch2_s", "sfx/switch2_s.wav"},
+    {13, "SND_chicken", "sfx/chicken.wav"}, {14, "SND_game_over", "sfx/go_die.wav"},
+    {15, "SND_wind4", "sfx/wind4.wav"},     {16, "SND_gate", "sfx/gate.wav"},
+    {17, "SND_switch2", "sfx/switch2.wav"}, {18, "SND_break", "sfx/break.wav"},
+    {19, "SND_escape", "sfx/escape.wav"},   {20, "SND_sword1", "sfx/sword1.wav"},
+    {21, "SND_sword3", "sfx/sword3.wav"},   {22, "SND_switch2_s", "sfx/switch2_s.wav"},
 };
 
 // Each under "bgm/", with the extension of its tracker format.

@@ -60,8 +60,7 @@ class Reader {
 public:
     Reader(const std::vector<std::uint8_t>& bytes, std::size_t begin, std::size_t end)
         : bytes_(bytes), at_(begin), end_(end)
-    {
-    }
+    {}
 
     void set_big_endian(bool big) { big_ = big; }
     std::size_t left() const { return end_ - at_; }

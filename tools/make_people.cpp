@@ -27,7 +27,8 @@ void make_sheets(const std::filesystem::path& dir)
     write_image(dir / "guard_walk.txt", walk_sheet(guard()), std::string("a guard walking: ") + walking);
     write_image(dir / "nisemono_walk.txt", walk_sheet(nisemono()), std::string("Nisemono walking: ") + walking);
     write_image(dir / "evonag_walk.txt", walk_sheet(evonag()), std::string("Evonag walking: ") + walking);
-    write_image(dir / "ghost_walk.txt", walk_sheet(ghost()), std::string("a spirit drifting: ") + walking, ghost_colours);
+    write_image(dir / "ghost_walk.txt", walk_sheet(ghost()), std::string("a spirit drifting: ") + walking,
+                ghost_colours);
 
     write_image(dir / "guard_asleep.txt", sleeping_guard(), "a guard asleep on his feet: 4 frames of 32 x 32");
     write_image(dir / "maid_sweeping.txt", sweeping_maid(), "a maid sweeping: 4 frames of 32 x 32");
@@ -39,7 +40,8 @@ void make_sheets(const std::filesystem::path& dir)
                 "Evonag with a flame in his raised hand (finale): 2 frames of 32 x 32");
     write_image(dir / "evonag_shaken.txt", evonag_shaken_sheet(),
                 "Evonag shaken, hands at his hood (finale): 2 frames of 32 x 32");
-    write_image(dir / "evonag_cast.txt", evonag_cast_sheet(), "Evonag casting, arms wide (finale): 4 frames of 32 x 32");
+    write_image(dir / "evonag_cast.txt", evonag_cast_sheet(),
+                "Evonag casting, arms wide (finale): 4 frames of 32 x 32");
     write_image(dir / "evonag_fall.txt", evonag_fall_sheet(),
                 "Evonag struck, sinking to his knees, facing left (finale): 3 frames of 32 x 32");
 

@@ -75,7 +75,7 @@ void scroll_axis(std::int32_t& offset, std::int32_t speed, std::uint32_t span)
 
 void write_quad(float* v, const TileRect& r, float x, float y, float tw, float th)
 {
-    const float quad[16] = {r.left_u,  r.top_v,    x, y,      r.right_u, r.top_v,    x + tw, y,
+    const float quad[16] = {r.left_u,  r.top_v,    x,      y,      r.right_u, r.top_v,    x + tw, y,
                             r.right_u, r.bottom_v, x + tw, y + th, r.left_u,  r.bottom_v, x,      y + th};
     std::copy(quad, quad + 16, v);
 }
@@ -169,8 +169,8 @@ void Background::build_single_image()
         span_width = repeat_x ? w * (vw / w + 1) : w;
         span_height = repeat_y ? h * (vh / h + 1) : h;
     }
-    const bool emulate = (repeat_x && image->width != image->padded_width) ||
-                         (repeat_y && image->height != image->padded_height);
+    const bool emulate =
+        (repeat_x && image->width != image->padded_width) || (repeat_y && image->height != image->padded_height);
     if (!emulate) {
         build_shared_quad();
         return;
@@ -486,12 +486,8 @@ void Background::add_to_chunk(const TileMeshPlan& plan, const BackgroundTile& t,
     std::vector<std::uint16_t>& list = mesh->index_lists[c];
     const int n = static_cast<int>(list.size());
     const auto base = static_cast<std::uint16_t>(4 * q);
-    const std::uint16_t six[6] = {base,
-                                  static_cast<std::uint16_t>(base + 1),
-                                  static_cast<std::uint16_t>(base + 2),
-                                  base,
-                                  static_cast<std::uint16_t>(base + 2),
-                                  static_cast<std::uint16_t>(base + 3)};
+    const std::uint16_t six[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+                                  base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
     list.insert(list.end(), six, six + 6);
     std::vector<int>& starts = column_starts[c];
     const auto k = static_cast<std::size_t>(plan.whole_chunks ? 0 : column_of(plan, t));

@@ -57,13 +57,13 @@ public:
     std::uint32_t span_height = 0;
     std::uint32_t background_id = 0;
     std::string image_file;
-    Texture* image = nullptr;      // drawn now; null only for an empty background
-    gfx::VBO_Quad* quad = nullptr; // the record's shared quad, never deleted here
-    std::vector<BackgroundTile> tiles; // sorted by column (row) key once the mesh is built
-    std::vector<TileRect> tile_rects;  // per tile index of the sheet
+    Texture* image = nullptr;                    // drawn now; null only for an empty background
+    gfx::VBO_Quad* quad = nullptr;               // the record's shared quad, never deleted here
+    std::vector<BackgroundTile> tiles;           // sorted by column (row) key once the mesh is built
+    std::vector<TileRect> tile_rects;            // per tile index of the sheet
     std::vector<std::vector<int>> column_starts; // per chunk: index-list start of each column, then the end
-    int first_line = 0;                // x (column mode) or y (row mode) of the first drawn tile
-    gfx::VBO_Tileset* mesh = nullptr;  // owned
+    int first_line = 0;                          // x (column mode) or y (row mode) of the first drawn tile
+    gfx::VBO_Tileset* mesh = nullptr;            // owned
     std::uint32_t tile_width = 0;
     std::uint32_t tile_height = 0;
     bool tileset_mode = false;
@@ -73,17 +73,17 @@ public:
     std::uint32_t bounds_width = 0;
     std::uint32_t bounds_height = 0;
     std::uint32_t lines_per_view = 0;
-    std::uint32_t chunk_size = 0; // band height (column mode) or width (row mode) in pixels
-    bool animated = false;        // tileset: has animated tiles; single image: has an image list
+    std::uint32_t chunk_size = 0;    // band height (column mode) or width (row mode) in pixels
+    bool animated = false;           // tileset: has animated tiles; single image: has an image list
     std::int32_t image_speed = 0;    // Fix16 images per step
     std::int32_t image_position = 0; // Fix16
     std::vector<Texture*> images;
     std::vector<AnimatedTile> animated_tiles; // own copy; its quad lists name mesh quads
-    std::int32_t parallax_x = 0; // Fix16 factor on the camera position (1.0 moves with the room)
+    std::int32_t parallax_x = 0;              // Fix16 factor on the camera position (1.0 moves with the room)
     std::int32_t parallax_y = 0;
     std::int32_t scroll_speed_x = 0; // Fix16 pixels per step taken off the scroll offset
     std::int32_t scroll_speed_y = 0;
-    int scroll_mode = 0; // 0 none, 1 x, 2 y, 3 both
+    int scroll_mode = 0;              // 0 none, 1 x, 2 y, 3 both
     std::int32_t scroll_offset_x = 0; // Fix16
     std::int32_t scroll_offset_y = 0;
 

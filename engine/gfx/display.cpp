@@ -100,8 +100,7 @@ void set_window_icon()
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(icon, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(icon);
     if (rgba == nullptr) return;
-    platform::set_window_icon(window, static_cast<const unsigned char*>(rgba->pixels), rgba->w, rgba->h,
-                              rgba->pitch);
+    platform::set_window_icon(window, static_cast<const unsigned char*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
     SDL_FreeSurface(rgba);
 }
 
@@ -159,8 +158,7 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
     if (glew_result == GLEW_ERROR_NO_GLX_DISPLAY && GLEW_VERSION_1_5) glew_result = GLEW_OK;
     if (glew_result != GLEW_OK) {
         const GLenum code = glew_result > 4 ? 4 : glew_result;
-        fatal_error(std::string("Error initializing GLEW: ") +
-                    reinterpret_cast<const char*>(glewGetErrorString(code)));
+        fatal_error(std::string("Error initializing GLEW: ") + reinterpret_cast<const char*>(glewGetErrorString(code)));
     }
     if (!GLEW_VERSION_1_5) fatal_error("OpenGL 1.5 not supported.\n");
 
@@ -188,8 +186,8 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
 
     SDL_DisplayMode current;
     const bool query_ok = SDL_GetCurrentDisplayMode(window_display(), &current) == 0;
-    const SwapDecision swap = decide_swap_interval(query_ok, query_ok ? current.refresh_rate : 0, target_fps,
-                                                   swap_interval);
+    const SwapDecision swap =
+        decide_swap_interval(query_ok, query_ok ? current.refresh_rate : 0, target_fps, swap_interval);
     vsync_paces = swap.vsync_paces;
     if (swap.interval != -1) set_swap_interval(swap.interval);
     frame_start_counter = SDL_GetPerformanceCounter();
@@ -241,8 +239,7 @@ void apply_display_settings(const std::string& title)
     if (window != nullptr) {
         if (setting_fullscreen == 1)
             set_display_mode(setting_screen_width, setting_screen_height, setting_bit_depth, 0, 1);
-        else
-            set_display_mode(setting_window_width, setting_window_height, setting_bit_depth, 0, setting_fullscreen);
+        else set_display_mode(setting_window_width, setting_window_height, setting_bit_depth, 0, setting_fullscreen);
     } else {
         const bool full = setting_fullscreen == 1;
         init_window_gl(full ? setting_screen_width : setting_window_width,

@@ -9,9 +9,9 @@ namespace qir_tuln {
 
 extern SDL_Window* window;
 extern SDL_GLContext gl_context;
-extern int window_width;  // drawable size, as last set here
+extern int window_width; // drawable size, as last set here
 extern int window_height;
-extern int display_mode; // 0 windowed, 1 exclusive fullscreen, 2 borderless desktop
+extern int display_mode;    // 0 windowed, 1 exclusive fullscreen, 2 borderless desktop
 extern int texture_upscale; // 0 x1, 1 x2, 2 x4
 extern int swap_interval;
 extern bool vsync_paces;

@@ -64,21 +64,29 @@ void outline(int x1, int y1, int x2, int y2, std::uint8_t r, std::uint8_t g, std
     const auto w = static_cast<float>(outline_extent(x2 - x1));
     const auto h = static_cast<float>(outline_extent(y2 - y1));
     const float v[16] = {0, 0, 0, 0, 1, 0, w, 0, 1, 1, w, h, 0, 1, 0, h};
-    draw_shape(v, 4, GL_LINE_LOOP, static_cast<float>(x1) + line_offset, static_cast<float>(y1) + line_offset, r, g,
-               b, a);
+    draw_shape(v, 4, GL_LINE_LOOP, static_cast<float>(x1) + line_offset, static_cast<float>(y1) + line_offset, r, g, b,
+               a);
 }
 
 void triangle(int x1, int y1, int x2, int y2, int x3, int y3, bool filled)
 {
-    if (!box_meets_view(std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}),
-                        std::max({y1, y2, y3})))
+    if (!box_meets_view(std::min({x1, x2, x3}), std::min({y1, y2, y3}), std::max({x1, x2, x3}), std::max({y1, y2, y3})))
         return;
-    const float v[12] = {0, 0, 0, 0,
-                         0, 0, static_cast<float>(x2 - x1), static_cast<float>(y2 - y1),
-                         0, 0, static_cast<float>(x3 - x1), static_cast<float>(y3 - y1)};
+    const float v[12] = {0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         static_cast<float>(x2 - x1),
+                         static_cast<float>(y2 - y1),
+                         0,
+                         0,
+                         static_cast<float>(x3 - x1),
+                         static_cast<float>(y3 - y1)};
     const float off = filled ? 0.0f : line_offset;
-    draw_shape(v, 3, filled ? GL_TRIANGLES : GL_LINE_LOOP, static_cast<float>(x1) + off,
-               static_cast<float>(y1) + off, 0, 255, 0, filled ? 16 : 255);
+    draw_shape(v, 3, filled ? GL_TRIANGLES : GL_LINE_LOOP, static_cast<float>(x1) + off, static_cast<float>(y1) + off,
+               0, 255, 0, filled ? 16 : 255);
 }
 
 } // namespace

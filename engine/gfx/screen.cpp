@@ -254,8 +254,7 @@ void capture_buffer_swap_and_copy(CaptureBuffer& a, CaptureBuffer& b, CaptureBuf
 {
     std::swap(a, b);
     if (&copy == &a) return;
-    const std::size_t bytes =
-        static_cast<std::size_t>(a.pow2_width) * a.pow2_height * (a.format == 1 ? 4 : 3);
+    const std::size_t bytes = static_cast<std::size_t>(a.pow2_width) * a.pow2_height * (a.format == 1 ? 4 : 3);
     copy.format = a.format;
     copy.pow2_width = a.pow2_width;
     copy.pow2_height = a.pow2_height;

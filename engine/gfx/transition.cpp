@@ -156,8 +156,8 @@ void setup_transition_screen_quads()
     const auto w = static_cast<float>(t.width);
     const auto h = static_cast<float>(t.height);
     // The capture is bottom-up: the picture's top row is at v max.
-    const float quad[16] = {0.0f, t.v_max, 0.0f, 0.0f, t.u_max, t.v_max, w,    0.0f,
-                            t.u_max, 0.0f, w,    h,    0.0f,    0.0f,    0.0f, h};
+    const float quad[16] = {0.0f,    t.v_max, 0.0f, 0.0f, t.u_max, t.v_max, w,    0.0f,
+                            t.u_max, 0.0f,    w,    h,    0.0f,    0.0f,    0.0f, h};
     transition_old_quad->set(quad, gfx::usage_static_draw);
     transition_new_quad->set(quad, gfx::usage_static_draw);
 }

@@ -108,10 +108,9 @@ void read_binding(const IniFile& ini, InputBinding& b, const std::string& name)
     b.axis = byte("GamepadAxisID", cleared.axis);
     const int dir = get("GamepadHatDir", cleared.hat_direction);
     b.hat_direction = static_cast<std::uint8_t>((dir >= 0 && dir <= 3) ? dir : cleared.hat_direction);
-    b.axis_threshold = static_cast<std::int16_t>(in_range_or(get("GamepadAxisThreshold", cleared.axis_threshold),
-                                                             std::numeric_limits<std::int16_t>::min(),
-                                                             std::numeric_limits<std::int16_t>::max(),
-                                                             cleared.axis_threshold));
+    b.axis_threshold = static_cast<std::int16_t>(
+        in_range_or(get("GamepadAxisThreshold", cleared.axis_threshold), std::numeric_limits<std::int16_t>::min(),
+                    std::numeric_limits<std::int16_t>::max(), cleared.axis_threshold));
 }
 
 void write_binding(IniFile& ini, const InputBinding& b, const std::string& name)

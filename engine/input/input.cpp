@@ -151,7 +151,8 @@ void on_text(const char (&text)[SDL_TEXTINPUTEVENT_TEXT_SIZE])
 {
     // A paste or an input method can commit several characters in one event: convert them all.
     const void* nul = std::memchr(text, 0, sizeof text);
-    const std::size_t length = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : sizeof text;
+    const std::size_t length =
+        nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : sizeof text;
     char latin9[SDL_TEXTINPUTEVENT_TEXT_SIZE + 1];
     const std::size_t n = utf8_to_latin9(latin9, text, length);
     text_input.append(latin9, n);
@@ -335,8 +336,7 @@ bool pad_button_released(const Gamepad& pad, const InputBinding& b)
 
 bool pad_button_held(const Gamepad& pad, const InputBinding& b)
 {
-    return valid_button(pad, b.button) && pad.joystick != nullptr &&
-           SDL_JoystickGetButton(pad.joystick, b.button) != 0;
+    return valid_button(pad, b.button) && pad.joystick != nullptr && SDL_JoystickGetButton(pad.joystick, b.button) != 0;
 }
 
 bool pad_hat_pressed(const Gamepad& pad, const InputBinding& b)
@@ -423,8 +423,7 @@ std::string pad_axis_text(const InputBinding& b, bool multi)
 {
     const std::string axis = number(b.axis) + (b.axis_threshold < 0 ? "-" : "+");
     if (!multi) return translate_with_arg("GamepadAxis", "%sAXISID", axis);
-    return translate_with_substitutions("GamepadAxisMulti",
-                                        {{"%sGAMEPADID", number(b.pad_index)}, {"%sAXISID", axis}});
+    return translate_with_substitutions("GamepadAxisMulti", {{"%sGAMEPADID", number(b.pad_index)}, {"%sAXISID", axis}});
 }
 
 bool describable_scancode(int sc)
@@ -611,8 +610,9 @@ bool input_held_physical(const InputBinding& b)
     case binding_kind_pad_axis: return pad != nullptr && pad_axis_held(*pad, b.axis, b.axis_threshold);
     case binding_kind_any:
         if (keys_test(keys_held, b, 1) || mouse_held(b)) return true;
-        return pad != nullptr && (pad_button_held(*pad, b) || gamepad_hat_held(b.pad_index, b.hat_index, b.hat_direction) ||
-                                  pad_axis_held(*pad, b.axis, b.axis_threshold));
+        return pad != nullptr &&
+               (pad_button_held(*pad, b) || gamepad_hat_held(b.pad_index, b.hat_index, b.hat_direction) ||
+                pad_axis_held(*pad, b.axis, b.axis_threshold));
     default: return false;
     }
 }

@@ -44,8 +44,8 @@ std::vector<std::string> list_files(const std::string& folder, const std::string
 void set_window_icon(SDL_Window* window, const unsigned char* rgba, int width, int height, int pitch)
 {
     if (window == nullptr || rgba == nullptr) return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), width, height, 32,
-                                                           pitch, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), width, height, 32, pitch,
+                                                           SDL_PIXELFORMAT_RGBA32);
     if (icon == nullptr) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);

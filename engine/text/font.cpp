@@ -44,7 +44,8 @@ SDL_Surface* decode_from_memory(const void* bytes, std::size_t size, const std::
 // The decoded image, or null (not found, unreadable, undecodable).
 SDL_Surface* decode_font_image(const std::string& name)
 {
-    if (name == builtin_font_name) return decode_from_memory(builtin_debug_font_png, builtin_debug_font_png_size, "png");
+    if (name == builtin_font_name)
+        return decode_from_memory(builtin_debug_font_png, builtin_debug_font_png_size, "png");
     const ResourceLocation where = find_resource(name);
     if (!where.found) return nullptr;
     if (where.on_disk) return IMG_Load(name.c_str());
@@ -67,8 +68,7 @@ void give_to_mesh(gfx::VBO_QuadMulti& mesh, TextLayout& laid, std::uint32_t usag
 {
     if (mesh.buffer == 0 || mesh.capacity < laid.float_count)
         mesh.init(std::move(laid.vertices), laid.float_count, usage_when_made);
-    else
-        mesh.set_data(std::move(laid.vertices), laid.float_count);
+    else mesh.set_data(std::move(laid.vertices), laid.float_count);
 }
 
 // Draws the mesh's quads at (tx, ty) in GL units, then leaves the caches as the rest of the
@@ -186,9 +186,9 @@ bool Font::scan_image(SDL_Surface* image)
         box.y += common_top;
         box.height -= common_top;
         glyphs[k] = Glyph{static_cast<float>(box.width), static_cast<float>(box.height), 0.0f, 0.0f};
-        texture_rects[k] = GlyphRect{static_cast<float>(box.x) / pw, static_cast<float>(box.y) / ph,
-                                     static_cast<float>(box.x + box.width) / pw,
-                                     static_cast<float>(box.y + box.height) / ph};
+        texture_rects[k] =
+            GlyphRect{static_cast<float>(box.x) / pw, static_cast<float>(box.y) / ph,
+                      static_cast<float>(box.x + box.width) / pw, static_cast<float>(box.y + box.height) / ph};
     }
     return true;
 }
@@ -274,8 +274,8 @@ void Font::draw_text(int x, int y, const std::string& text, std::uint8_t r, std:
     draw_mesh(*mesh, *texture, static_cast<float>(x - view.x), static_cast<float>(y - view.y), r, g, b, a, false);
 }
 
-void Font::draw_text_at(const std::vector<int>& xs, const std::vector<int>& ys, const std::string& text,
-                        std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+void Font::draw_text_at(const std::vector<int>& xs, const std::vector<int>& ys, const std::string& text, std::uint8_t r,
+                        std::uint8_t g, std::uint8_t b, std::uint8_t a)
 {
     if (texture == nullptr || mesh == nullptr || xs.empty() || ys.empty()) return;
     TextLayout laid;
@@ -338,10 +338,9 @@ TextMesh::TextMesh() : mesh(new gfx::VBO_QuadMulti())
 }
 
 TextMesh::TextMesh(const TextMesh& other)
-    : font_id(other.font_id), texture(other.texture), mesh(copy_mesh(other.mesh)), text(other.text),
-      width(other.width), height(other.height)
-{
-}
+    : font_id(other.font_id), texture(other.texture), mesh(copy_mesh(other.mesh)), text(other.text), width(other.width),
+      height(other.height)
+{}
 
 TextMesh& TextMesh::operator=(const TextMesh& other)
 {
@@ -358,8 +357,8 @@ TextMesh& TextMesh::operator=(const TextMesh& other)
 }
 
 TextMesh::TextMesh(TextMesh&& other) noexcept
-    : font_id(other.font_id), texture(other.texture), mesh(other.mesh), text(std::move(other.text)),
-      width(other.width), height(other.height)
+    : font_id(other.font_id), texture(other.texture), mesh(other.mesh), text(std::move(other.text)), width(other.width),
+      height(other.height)
 {
     other.mesh = nullptr;
     other.texture = nullptr;

@@ -92,8 +92,8 @@ struct Font {
 
     // Draws byte i of the text at (xs[i], ys[i]); past the end of either vector its last element
     // is used. Blanks and line feeds draw nothing but use up their position. Not culled.
-    void draw_text_at(const std::vector<int>& xs, const std::vector<int>& ys, const std::string& text,
-                      std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+    void draw_text_at(const std::vector<int>& xs, const std::vector<int>& ys, const std::string& text, std::uint8_t r,
+                      std::uint8_t g, std::uint8_t b, std::uint8_t a);
 };
 
 // Every font loaded by id, in load order; never shrinks. A deque, so that loading another font

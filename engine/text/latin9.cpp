@@ -36,7 +36,10 @@ void append_utf8(std::string& out, char32_t cp)
     }
 }
 
-bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool is_continuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
 
 // Bytes in the sequence a lead byte starts and the payload mask of the lead; 0 for a byte that
 // starts nothing (a stray continuation byte, 0xFE, 0xFF).

@@ -29,10 +29,10 @@ struct NamedColour {
 };
 
 constexpr NamedColour named_colours[] = {
-    {"white", {240, 250, 255, 255}},  {"black", {50, 45, 50, 255}},     {"gray", {185, 180, 185, 255}},
-    {"red", {255, 30, 70, 255}},      {"green", {156, 255, 10, 255}},   {"blue", {73, 154, 250, 255}},
-    {"yellow", {255, 240, 5, 255}},   {"cyan", {74, 249, 249, 255}},    {"magenta", {215, 85, 205, 255}},
-    {"violet", {110, 95, 130, 255}},  {"orange", {255, 180, 70, 255}},  {"purple", {145, 85, 214, 255}},
+    {"white", {240, 250, 255, 255}}, {"black", {50, 45, 50, 255}},    {"gray", {185, 180, 185, 255}},
+    {"red", {255, 30, 70, 255}},     {"green", {156, 255, 10, 255}},  {"blue", {73, 154, 250, 255}},
+    {"yellow", {255, 240, 5, 255}},  {"cyan", {74, 249, 249, 255}},   {"magenta", {215, 85, 205, 255}},
+    {"violet", {110, 95, 130, 255}}, {"orange", {255, 180, 70, 255}}, {"purple", {145, 85, 214, 255}},
 };
 
 // Speed code digit 1 to 9 as a factor of the default speed: an eighth to twice it.
@@ -251,12 +251,30 @@ void MarkupParser::parse(const std::string& text)
         if (p == end) break; // a lone backslash at the end is dropped
         const char code = *p;
         switch (code) {
-        case '!': ++p; handle_wait(); break;
-        case '.': ++p; handle_pause(1); break;
-        case '|': ++p; handle_pause(2); break;
-        case '^': ++p; handle_continue(); break;
-        case '>': ++p; handle_instant(true); break;
-        case '<': ++p; handle_instant(false); break;
+        case '!':
+            ++p;
+            handle_wait();
+            break;
+        case '.':
+            ++p;
+            handle_pause(1);
+            break;
+        case '|':
+            ++p;
+            handle_pause(2);
+            break;
+        case '^':
+            ++p;
+            handle_continue();
+            break;
+        case '>':
+            ++p;
+            handle_instant(true);
+            break;
+        case '<':
+            ++p;
+            handle_instant(false);
+            break;
         case 'a': handle_effect(read_bracket_tag(p, end)); break;
         case 'c': handle_colour(read_bracket_tag(p, end)); break;
         case 'f': handle_font(read_bracket_tag(p, end)); break;
@@ -512,8 +530,7 @@ std::size_t find_page_overflow(std::vector<TextElement>& runs, const TextRect& r
     for (std::size_t i = 0; i < runs.size(); ++i) {
         if (i + 1 < runs.size()) {
             const TextElement& n = runs[i + 1];
-            const bool kept_line =
-                keep_from < runs.size() && (i + 1 <= keep_from || n.y <= runs[keep_from].y);
+            const bool kept_line = keep_from < runs.size() && (i + 1 <= keep_from || n.y <= runs[keep_from].y);
             if (!kept_line && n.y + line_height_of(n.font_id) >= bottom) return i + 1;
         }
         TextElement& p = runs[i];

@@ -16,17 +16,20 @@ std::map<std::string, std::string> StringTable;
 namespace {
 
 // Load order matters: within a language the file read last wins.
-constexpr const char* english_files[] = {"input_names_en.ini", "vkm_strings_main_en.ini",
-                                         "vkm_strings_dialogs_en.ini", "vkm_strings_comments_en.ini"};
-constexpr const char* german_files[] = {"input_names_de.ini", "vkm_strings_main_de.ini",
-                                        "vkm_strings_dialogs_de.ini", "vkm_strings_comments_de.ini"};
+constexpr const char* english_files[] = {"input_names_en.ini", "vkm_strings_main_en.ini", "vkm_strings_dialogs_en.ini",
+                                         "vkm_strings_comments_en.ini"};
+constexpr const char* german_files[] = {"input_names_de.ini", "vkm_strings_main_de.ini", "vkm_strings_dialogs_de.ini",
+                                        "vkm_strings_comments_de.ini"};
 
 // Every text translate() has handed out, each once. A language change empties StringTable while
 // objects may still hold references from before it; they point here instead. Bounded by the
 // distinct texts of both languages, so switching back and forth adds nothing.
 std::set<std::string> handed_out_texts;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 
@@ -100,16 +103,12 @@ bool load_translation_file(const std::string& name)
     log_stdout("Attempting to load translation \"") << name << "\"...\n";
     std::vector<std::uint8_t> bytes;
     switch (read_resource(name, bytes)) {
-    case ResourceRead::ok:
-        break;
-    case ResourceRead::not_found:
-        log_stdout("The translation does not exist.\n");
-        return false;
+    case ResourceRead::ok: break;
+    case ResourceRead::not_found: log_stdout("The translation does not exist.\n"); return false;
     case ResourceRead::archive_failed:
         log_stdout("An error occured trying to load the translation from a TRA.\n");
         return false;
-    case ResourceRead::open_failed:
-        return false; // found but unreadable: nothing was loaded
+    case ResourceRead::open_failed: return false; // found but unreadable: nothing was loaded
     }
     read_translation_text(std::string(bytes.begin(), bytes.end()), StringTable);
     return true;

@@ -181,10 +181,8 @@ void Message::paginate()
         const int ny = page->runs[n].y;
         int d = ny - fresh->style.text_y;
         if (!fresh->runs.empty()) {
-            if (fresh->runs.back().y != fresh->style.text_y)
-                d = ny - fresh->runs.back().y;
-            else
-                fresh->runs.clear();
+            if (fresh->runs.back().y != fresh->style.text_y) d = ny - fresh->runs.back().y;
+            else fresh->runs.clear();
         }
         keep_from = fresh->runs.size();
         for (std::size_t i = n; i < page->runs.size(); ++i) {

@@ -38,10 +38,10 @@ public:
     // The layout last given. Its sprite ids are read only when a page is made (from the default
     // style); a later style leaves the frame and marker sprites as they are.
     MessageStyle style;
-    std::string name; // markup
-    std::string text; // markup
-    bool fade = true;  // drawn in the message frame, fades in and out
-    bool modal = true; // freezes gameplay, waits for confirm
+    std::string name;            // markup
+    std::string text;            // markup
+    bool fade = true;            // drawn in the message frame, fades in and out
+    bool modal = true;           // freezes gameplay, waits for confirm
     char* notify_flag = nullptr; // owned by the page's owner, which must outlive the page
     int typing_sound_id = -1;
     std::vector<TextElement> runs; // name runs first, then body runs

@@ -7,8 +7,8 @@
 #include "tools/content/source_error.h"
 
 #include "engine/archive.h"
-#include "engine/room_writer.h"
 #include "engine/database.h"
+#include "engine/room_writer.h"
 #include "engine/text/strings.h"
 #include "tests/support/temp_folder.h"
 
@@ -47,9 +47,18 @@ struct Fault {
     const char* message;
 };
 
-void read_sprites(const JsonSource& s) { read_sprite_records(s); }
-void read_backgrounds(const JsonSource& s) { read_background_records(s); }
-void read_sfx(const JsonSource& s) { read_effect(s); }
+void read_sprites(const JsonSource& s)
+{
+    read_sprite_records(s);
+}
+void read_backgrounds(const JsonSource& s)
+{
+    read_background_records(s);
+}
+void read_sfx(const JsonSource& s)
+{
+    read_effect(s);
+}
 
 } // namespace
 
@@ -60,8 +69,8 @@ TEST(ContentSources, FaultsNameTheirLine)
         {"type", read_sprites, "[\n {\"id\": 2,\n  \"name\": 5}]", 3, "\"name\": expected a string"},
         {"unknown field", read_sprites, "[{\"id\": 3,\n \"nmae\": \"x\"}]", 2, "unknown field \"nmae\""},
         {"id 0", read_sprites, "[\n\n{\"id\": 0, \"name\": \"a\"}]", 3, "\"id\": expected a whole number from 1"},
-        {"missing cell", read_sprites, "[\n{\"id\": 4, \"name\": \"a\", \"image\": \"gfx/a.png\",\n\"frames\": [0, 1]}]", 2,
-         "\"cell\" is missing"},
+        {"missing cell", read_sprites,
+         "[\n{\"id\": 4, \"name\": \"a\", \"image\": \"gfx/a.png\",\n\"frames\": [0, 1]}]", 2, "\"cell\" is missing"},
         {"strip field on a frame list", read_sprites,
          "[{\"id\": 5, \"name\": \"a\", \"image\": \"i\", \"cell\": [8, 8],\n \"row\": 1,\n \"frame_list\": [{}]}]", 2,
          "per frame"},
@@ -69,14 +78,15 @@ TEST(ContentSources, FaultsNameTheirLine)
          "[{\"id\": 6, \"name\": \"a\", \"image\": \"i\", \"cell\": [8, 8],\n\n \"frames\": [3, 1]}]", 3,
          "last frame comes before"},
         {"bad frame box", read_sprites,
-         "[{\"id\": 7, \"name\": \"a\", \"image\": \"i\", \"cell\": [8, 8], \"frame_list\": [\n {\"boxes\": [\n [4, 0, 2, 8]]}]}]",
+         "[{\"id\": 7, \"name\": \"a\", \"image\": \"i\", \"cell\": [8, 8], \"frame_list\": [\n {\"boxes\": [\n [4, 0, "
+         "2, 8]]}]}]",
          3, "right must not be left"},
         {"comment lines count", read_sprites, "// sprites\n/* two\n lines */ [\n {\"id\": \"8\"}]", 4,
          "\"id\": expected a whole number"},
         {"parallax tiling without repeat", read_backgrounds,
          "[{\"id\": 1, \"name\": \"b\", \"image\": \"i\",\n \"parallax_tiling\": true}]", 2, "needs a repeat"},
-        {"scroll mode", read_backgrounds, "[{\"id\": 1, \"name\": \"b\", \"image\": \"i\",\n\n \"scroll\": [5, 0, 0]}]", 3,
-         "mode is 0, 1, 2 or 3"},
+        {"scroll mode", read_backgrounds, "[{\"id\": 1, \"name\": \"b\", \"image\": \"i\",\n\n \"scroll\": [5, 0, 0]}]",
+         3, "mode is 0, 1, 2 or 3"},
         {"not an array", read_backgrounds, "\n{\"id\": 1}", 2, "expected an array of records"},
         {"waveform", read_sfx, "{\"voices\": [\n {\"wave\": \"buzz\"}]}", 2, "no waveform"},
         {"silent effect", read_sfx, "{\n\"voices\": []}", 2, "at least one voice"},
@@ -105,32 +115,40 @@ TEST(ContentBuilder, RecordsThatDoNotFitTheirImagesAreFaults)
         const char* message;
     };
     const Case cases[] = {
-        {"missing image", "sprites/a.json", "[{\"id\": 1, \"name\": \"a\",\n \"image\": \"gfx/none.png\", \"cell\": [8, 8], \"frames\": [0, 0]}]",
-         2, "\"gfx/none.png\" is no image"},
+        {"missing image", "sprites/a.json",
+         "[{\"id\": 1, \"name\": \"a\",\n \"image\": \"gfx/none.png\", \"cell\": [8, 8], \"frames\": [0, 0]}]", 2,
+         "\"gfx/none.png\" is no image"},
         {"frame past the columns", "sprites/a.json",
          "[{\"id\": 1, \"name\": \"a\", \"image\": \"gfx/a.png\", \"cell\": [8, 8],\n \"frames\": [0, 4]}]", 2,
          "past the image's 4 columns"},
-        {"cell outside", "sprites/a.json", "[{\"id\": 1, \"name\": \"a\", \"image\": \"gfx/a.png\",\n \"origin\": [30, 0], \"cell\": [8, 8], \"frames\": [0, 0]}]",
+        {"cell outside", "sprites/a.json",
+         "[{\"id\": 1, \"name\": \"a\", \"image\": \"gfx/a.png\",\n \"origin\": [30, 0], \"cell\": [8, 8], \"frames\": "
+         "[0, 0]}]",
          2, "outside the 32 x 16 image"},
         {"frame-list row", "sprites/a.json",
-         "[{\"id\": 1, \"name\": \"a\", \"image\": \"gfx/a.png\", \"cell\": [8, 8], \"frame_list\": [{},\n {\"row\": 2}]}]", 2,
-         "row 2 is past the image's 2 rows"},
+         "[{\"id\": 1, \"name\": \"a\", \"image\": \"gfx/a.png\", \"cell\": [8, 8], \"frame_list\": [{},\n {\"row\": "
+         "2}]}]",
+         2, "row 2 is past the image's 2 rows"},
         {"transparent without the colour key", "sprites/a.json",
          "[{\"id\": 1, \"name\": \"a\",\n \"image\": \"gfx/clear.png\", \"cell\": [8, 8], \"frames\": [0, 0]}]", 2,
          "draw opaque unless \"colour_key\" is true"},
-        {"room legend", "rooms/r.json", "{\"size\": [32, 32], \"collision\": [{\"layer\": 0, \"cell\": [16, 16],\n \"grid\": [\"##\",\n \"#x\"]}]}",
-         3, "row 2, column 2: 'x' is not in the legend"},
+        {"room legend", "rooms/r.json",
+         "{\"size\": [32, 32], \"collision\": [{\"layer\": 0, \"cell\": [16, 16],\n \"grid\": [\"##\",\n \"#x\"]}]}", 3,
+         "row 2, column 2: 'x' is not in the legend"},
         {"room grid on a picture", "rooms/r.json",
-         "{\"size\": [32, 32], \"backgrounds\": [{\"id\": 5, \"layers\": [\n {\"legend\": {\"#\": 1}, \"grid\": [\"#\"]}]}]}", 2,
-         "background 5 is no tileset"},
-        {"room extra undeclared", "rooms/r.json", "{\"size\": [32, 32], \"objects\": [\n{\"type\": 4, \"x\": 0, \"y\": 0,\n \"extra\": [1]}]}",
-         3, "takes no extra bytes unless"},
+         "{\"size\": [32, 32], \"backgrounds\": [{\"id\": 5, \"layers\": [\n {\"legend\": {\"#\": 1}, \"grid\": "
+         "[\"#\"]}]}]}",
+         2, "background 5 is no tileset"},
+        {"room extra undeclared", "rooms/r.json",
+         "{\"size\": [32, 32], \"objects\": [\n{\"type\": 4, \"x\": 0, \"y\": 0,\n \"extra\": [1]}]}", 3,
+         "takes no extra bytes unless"},
         {"room file name", "rooms/r.json", "{\"size\": [32, 32],\n \"file\": \"../escape.trm\"}", 2,
          "relative path ending in .trm"},
-        {"location without its room", "locations.json", "[{\"name\": \"a\",\n \"room\": \"rooms/none.trm\", \"x\": 0, \"y\": 0}]",
-         2, "\"rooms/none.trm\" is no room the content makes"},
-        {"tiles", "backgrounds/b.json", "[{\"id\": 1, \"name\": \"b\", \"image\": \"gfx/a.png\",\n \"tile\": [16, 6]}]", 2,
-         "no whole number of tiles"},
+        {"location without its room", "locations.json",
+         "[{\"name\": \"a\",\n \"room\": \"rooms/none.trm\", \"x\": 0, \"y\": 0}]", 2,
+         "\"rooms/none.trm\" is no room the content makes"},
+        {"tiles", "backgrounds/b.json", "[{\"id\": 1, \"name\": \"b\", \"image\": \"gfx/a.png\",\n \"tile\": [16, 6]}]",
+         2, "no whole number of tiles"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,7 +173,8 @@ TEST(ContentBuilder, AnIdTakenTwiceNamesBothPlaces)
     qir_tuln::testing::TempFolder folder("qm_builder_");
     ASSERT_TRUE(folder.made());
     put_text("content/gfx/a.txt", solid_image(8, 8));
-    const std::string record = "{\"id\": 9, \"name\": \"a\", \"image\": \"gfx/a.png\", \"cell\": [8, 8], \"frames\": [0, 0]}";
+    const std::string record =
+        "{\"id\": 9, \"name\": \"a\", \"image\": \"gfx/a.png\", \"cell\": [8, 8], \"frames\": [0, 0]}";
     put_text("content/sprites/a.json", "[\n" + record + "]");
     put_text("content/sprites/b.json", "[\n\n" + record + "]");
     try {
@@ -214,7 +233,8 @@ TEST(ContentBuilder, BuiltFolderReadsBackThroughTheEngine)
     const FolderReport first = write_game_folder(outputs, "game");
     EXPECT_EQ(first.written, 4); // three archives and the loose file
     EXPECT_TRUE(fs::exists("game/data.tra") && fs::exists("game/gfx.tra") && fs::exists("game/audio.tra"));
-    EXPECT_EQ(qir_tuln::testing::read_file("game/readme.txt"), qir_tuln::testing::read_file("content/loose/readme.txt"));
+    EXPECT_EQ(qir_tuln::testing::read_file("game/readme.txt"),
+              qir_tuln::testing::read_file("content/loose/readme.txt"));
 
     // The same sources again: nothing is rewritten.
     const FolderReport again = write_game_folder(build_content("content"), "game");
@@ -248,13 +268,15 @@ TEST(ContentBuilder, BuiltFolderReadsBackThroughTheEngine)
         std::vector<std::uint8_t> bytes;
         ASSERT_EQ(read_resource("words_de.ini", bytes), ResourceRead::ok);
         read_translation_text(std::string(bytes.begin(), bytes.end()), table);
-        EXPECT_EQ(table["GREETING"], "Gr\xFC\xDF" "e, 5 \xA4");
+        EXPECT_EQ(table["GREETING"], "Gr\xFC\xDF"
+                                     "e, 5 \xA4");
 
         // The room as the engine's own writer makes it from the same records, in source order.
         RoomWriter room;
         room.size(64, 48).declare(7, 0).declare(9, 4);
-        room.background(3, 0, 0, {RoomLayer{true, 1000, {{0, 16, 2}, {16, 16, 1}, {16, 32, 2}}},
-                                  RoomLayer{false, 0, {{48, 0, 3}}}});
+        room.background(
+            3, 0, 0,
+            {RoomLayer{true, 1000, {{0, 16, 2}, {16, 16, 1}, {16, 32, 2}}}, RoomLayer{false, 0, {{48, 0, 3}}}});
         // Row runs, then equal runs stacked: the top wall, the two side columns.
         room.grid(0, 16, 16, {{0, 0, 0, 4, 1}, {0, 0, 1, 1, 2}, {0, 3, 1, 1, 2}});
         room.shapes(4, {{1, 8, 8, -4, 4}});

@@ -63,7 +63,6 @@ protected:
     }
 };
 
-
 } // namespace
 
 TEST_F(GameFolder, EverySoundIsAMonoPcmWaveAt44100)
@@ -74,10 +73,10 @@ TEST_F(GameFolder, EverySoundIsAMonoPcmWaveAt44100)
         ASSERT_EQ(read_resource(entry.file, wav), ResourceRead::ok);
         ASSERT_GE(wav.size(), 44u);
         EXPECT_TRUE(holds(wav, 0, "RIFF") && holds(wav, 8, "WAVE") && holds(wav, 12, "fmt "));
-        EXPECT_EQ(le16(wav, 20), 1);        // PCM
-        EXPECT_EQ(le16(wav, 22), 1);        // mono
-        EXPECT_EQ(le32(wav, 24), 44100u);   // rate
-        EXPECT_EQ(le16(wav, 34), 16);       // bits
+        EXPECT_EQ(le16(wav, 20), 1);      // PCM
+        EXPECT_EQ(le16(wav, 22), 1);      // mono
+        EXPECT_EQ(le32(wav, 24), 44100u); // rate
+        EXPECT_EQ(le16(wav, 34), 16);     // bits
         EXPECT_EQ(le32(wav, 4), wav.size() - 8);
     }
 }

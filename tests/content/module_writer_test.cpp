@@ -28,7 +28,8 @@ using Bytes = std::vector<std::uint8_t>;
 // One song for every format (inside mod's limits). Instrument 2 is left out on purpose.
 // Row 0: A-4 with vibrato, C-4 with a volume, a note-off; row 1 a volume slide. The order
 // loops back to position 1, which takes a jump in the last row.
-std::string test_song(const char* format) {
+std::string test_song(const char* format)
+{
     return std::string("title \"Writer test\"\nformat ") + format +
            "\nspeed 5\ntempo 125\nchannels 4\nrestart 1\n"
            "instrument 1 \"Lead\"\n  wave sine\n  envelope 10 100 0.5 200\n  volume 48\nend\n"
@@ -45,28 +46,46 @@ std::string test_song(const char* format) {
            "order a b\n";
 }
 
-Song parsed(const std::string& text) { return parse_song(text, "music/test.song"); }
+Song parsed(const std::string& text)
+{
+    return parse_song(text, "music/test.song");
+}
 
-std::uint16_t u16_at(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b.at(at) | b.at(at + 1) << 8); }
-std::uint32_t u32_at(const Bytes& b, std::size_t at) { return u16_at(b, at) | static_cast<std::uint32_t>(u16_at(b, at + 2)) << 16; }
-std::uint16_t be16_at(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b.at(at) << 8 | b.at(at + 1)); }
-std::string text_at(const Bytes& b, std::size_t at, std::size_t n) {
+std::uint16_t u16_at(const Bytes& b, std::size_t at)
+{
+    return static_cast<std::uint16_t>(b.at(at) | b.at(at + 1) << 8);
+}
+std::uint32_t u32_at(const Bytes& b, std::size_t at)
+{
+    return u16_at(b, at) | static_cast<std::uint32_t>(u16_at(b, at + 2)) << 16;
+}
+std::uint16_t be16_at(const Bytes& b, std::size_t at)
+{
+    return static_cast<std::uint16_t>(b.at(at) << 8 | b.at(at + 1));
+}
+std::string text_at(const Bytes& b, std::size_t at, std::size_t n)
+{
     std::string s(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + n));
     return s.substr(0, s.find('\0'));
 }
 
 // Cycles in a loop of a pure tone: its rising zero crossings, the wrap included.
-int rising_crossings(const std::vector<int>& loop) {
+int rising_crossings(const std::vector<int>& loop)
+{
     int n = 0;
     for (std::size_t i = 0; i < loop.size(); ++i)
         if (loop[i] < 0 && loop[(i + 1) % loop.size()] >= 0) ++n;
     return n;
 }
 
-double cents(double hz, double expected) { return 1200.0 * std::log2(hz / expected); }
+double cents(double hz, double expected)
+{
+    return 1200.0 * std::log2(hz / expected);
+}
 
 // The step from the loop's end back to its start is no bigger than a step inside it.
-void expect_seamless(const std::vector<int>& pcm, std::size_t start, std::size_t end) {
+void expect_seamless(const std::vector<int>& pcm, std::size_t start, std::size_t end)
+{
     ASSERT_LT(start + 2, end);
     ASSERT_LE(end, pcm.size());
     int max_step = 0;
@@ -78,7 +97,8 @@ struct Note {
     int note = 0, instrument = 0, volume = 0, effect = 0, param = 0;
     bool operator==(const Note&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Note& n) {
+std::ostream& operator<<(std::ostream& os, const Note& n)
+{
     return os << "{" << n.note << "," << n.instrument << "," << n.volume << "," << n.effect << "," << n.param << "}";
 }
 
@@ -101,7 +121,8 @@ struct Xm {
     std::vector<XmInstrument> instruments;
 };
 
-Xm decode_xm(const Bytes& b, int channels) {
+Xm decode_xm(const Bytes& b, int channels)
+{
     Xm x;
     std::size_t at = 60 + u32_at(b, 60);
     for (int p = 0; p < u16_at(b, 70); ++p) {
@@ -162,7 +183,8 @@ Xm decode_xm(const Bytes& b, int channels) {
     return x;
 }
 
-TEST(ModuleXm, HeaderCellsAndSamples) {
+TEST(ModuleXm, HeaderCellsAndSamples)
+{
     const Bytes b = write_module(parsed(test_song("xm")), "t.song");
     ASSERT_GT(b.size(), 336u);
     EXPECT_EQ(text_at(b, 0, 17), "Extended Module: ");
@@ -170,13 +192,13 @@ TEST(ModuleXm, HeaderCellsAndSamples) {
     EXPECT_EQ(b[37], 0x1A);
     EXPECT_EQ(u16_at(b, 58), 0x0104);
     EXPECT_EQ(u32_at(b, 60), 276u);
-    EXPECT_EQ(u16_at(b, 64), 2);  // orders
-    EXPECT_EQ(u16_at(b, 66), 1);  // restart
-    EXPECT_EQ(u16_at(b, 68), 4);  // channels
-    EXPECT_EQ(u16_at(b, 70), 2);  // patterns
-    EXPECT_EQ(u16_at(b, 72), 3);  // instruments, 2 left empty
-    EXPECT_EQ(u16_at(b, 74), 1);  // linear frequencies
-    EXPECT_EQ(u16_at(b, 76), 5);  // speed
+    EXPECT_EQ(u16_at(b, 64), 2); // orders
+    EXPECT_EQ(u16_at(b, 66), 1); // restart
+    EXPECT_EQ(u16_at(b, 68), 4); // channels
+    EXPECT_EQ(u16_at(b, 70), 2); // patterns
+    EXPECT_EQ(u16_at(b, 72), 3); // instruments, 2 left empty
+    EXPECT_EQ(u16_at(b, 74), 1); // linear frequencies
+    EXPECT_EQ(u16_at(b, 76), 5); // speed
     EXPECT_EQ(u16_at(b, 78), 125);
     EXPECT_EQ(b[80], 0);
     EXPECT_EQ(b[81], 1);
@@ -185,12 +207,12 @@ TEST(ModuleXm, HeaderCellsAndSamples) {
     ASSERT_EQ(x.patterns.size(), 2u);
     const Rows& a = x.patterns[0];
     ASSERT_EQ(a.size(), 64u);
-    EXPECT_EQ(a[0][0], (Note{58, 1, 0, 0x04, 0x21}));      // A-4, vibrato
-    EXPECT_EQ(a[0][1], (Note{49, 3, 0x10 + 32, 0, 0}));    // C-4, volume 32
-    EXPECT_EQ(a[0][2], (Note{97, 0, 0, 0, 0}));            // key off
-    EXPECT_EQ(a[1][3], (Note{0, 0, 0, 0x0A, 0x04}));       // volume slide
-    EXPECT_EQ(a[16][0], (Note{62, 1, 0, 0, 0}));           // C#5
-    EXPECT_EQ(a[32][0], (Note{0, 0, 0, 0x0F, 0x8C}));      // tempo
+    EXPECT_EQ(a[0][0], (Note{58, 1, 0, 0x04, 0x21}));          // A-4, vibrato
+    EXPECT_EQ(a[0][1], (Note{49, 3, 0x10 + 32, 0, 0}));        // C-4, volume 32
+    EXPECT_EQ(a[0][2], (Note{97, 0, 0, 0, 0}));                // key off
+    EXPECT_EQ(a[1][3], (Note{0, 0, 0, 0x0A, 0x04}));           // volume slide
+    EXPECT_EQ(a[16][0], (Note{62, 1, 0, 0, 0}));               // C#5
+    EXPECT_EQ(a[32][0], (Note{0, 0, 0, 0x0F, 0x8C}));          // tempo
     EXPECT_EQ(x.patterns[1][63][0], (Note{0, 0, 0, 0x0B, 1})); // back to position 1
 
     ASSERT_EQ(x.instruments.size(), 3u);
@@ -231,7 +253,8 @@ struct ItSample {
     std::vector<int> pcm;
 };
 
-Rows decode_it_pattern(const Bytes& b, std::size_t at, int channels) {
+Rows decode_it_pattern(const Bytes& b, std::size_t at, int channels)
+{
     const std::size_t size = u16_at(b, at);
     const int rows = u16_at(b, at + 2);
     at += 8;
@@ -261,7 +284,8 @@ Rows decode_it_pattern(const Bytes& b, std::size_t at, int channels) {
     return r;
 }
 
-TEST(ModuleIt, HeaderCellsAndSamples) {
+TEST(ModuleIt, HeaderCellsAndSamples)
+{
     const Bytes b = write_module(parsed(test_song("it")), "t.song");
     ASSERT_GT(b.size(), 192u);
     EXPECT_EQ(text_at(b, 0, 4), "IMPM");
@@ -278,8 +302,8 @@ TEST(ModuleIt, HeaderCellsAndSamples) {
     EXPECT_EQ(b[49], 48);
     EXPECT_EQ(b[50], 5);
     EXPECT_EQ(b[51], 125);
-    EXPECT_LT(b[64], 128);  // channel 1 on
-    EXPECT_GE(b[68], 128);  // channel 5 off
+    EXPECT_LT(b[64], 128); // channel 1 on
+    EXPECT_GE(b[68], 128); // channel 5 off
     EXPECT_EQ(b[192], 0);
     EXPECT_EQ(b[193], 1);
     EXPECT_EQ(b[194], 255);
@@ -293,19 +317,20 @@ TEST(ModuleIt, HeaderCellsAndSamples) {
     EXPECT_EQ(a[1][3], (Note{-1, 0, -1, 'D' - 'A' + 1, 0x04}));
     EXPECT_EQ(a[16][0], (Note{61, 1, -1, 0, 0}));
     EXPECT_EQ(a[32][0], (Note{-1, 0, -1, 'T' - 'A' + 1, 0x8C}));
-    const Rows last = decode_it_pattern(b, u32_at(b, pointers + 4 * static_cast<std::size_t>(instruments + samples + 1)), 4);
+    const Rows last =
+        decode_it_pattern(b, u32_at(b, pointers + 4 * static_cast<std::size_t>(instruments + samples + 1)), 4);
     EXPECT_EQ(last[63][0], (Note{-1, 0, -1, 'B' - 'A' + 1, 1}));
 
     const std::size_t lead = u32_at(b, pointers);
     EXPECT_EQ(text_at(b, lead, 4), "IMPI");
     EXPECT_EQ(b.at(lead + 64 + 2 * 57 + 1), 1); // A-4 plays sample 1
     const std::size_t env = lead + 304;
-    EXPECT_EQ(b.at(env), 0x05);              // on, sustain loop
+    EXPECT_EQ(b.at(env), 0x05); // on, sustain loop
     const int sustain = b.at(env + 4);
     EXPECT_EQ(b.at(env + 5), sustain);
     EXPECT_EQ(b.at(env + 6 + 3 * static_cast<std::size_t>(sustain)), 32);
     EXPECT_EQ(b.at(env + 6 + 3 * static_cast<std::size_t>(b.at(env + 1) - 1)), 0); // released to silence
-    EXPECT_EQ(text_at(b, u32_at(b, pointers + 4), 4), "IMPI"); // the empty instrument 2
+    EXPECT_EQ(text_at(b, u32_at(b, pointers + 4), 4), "IMPI");                     // the empty instrument 2
 
     auto sample = [&](int i) {
         const std::size_t h = u32_at(b, pointers + 4 * static_cast<std::size_t>(instruments + i));
@@ -318,7 +343,8 @@ TEST(ModuleIt, HeaderCellsAndSamples) {
         s.loop_end = u32_at(b, h + 56);
         s.c5speed = u32_at(b, h + 60);
         const std::size_t data = u32_at(b, h + 72);
-        for (std::uint32_t k = 0; k < s.length; ++k) s.pcm.push_back(static_cast<std::int16_t>(u16_at(b, data + 2 * k)));
+        for (std::uint32_t k = 0; k < s.length; ++k)
+            s.pcm.push_back(static_cast<std::int16_t>(u16_at(b, data + 2 * k)));
         return s;
     };
     const ItSample tone = sample(0);
@@ -337,7 +363,8 @@ TEST(ModuleIt, HeaderCellsAndSamples) {
 
 // ---- s3m: paragraph pointers, 64-row patterns, unsigned 16-bit samples ----
 
-Rows decode_s3m_pattern(const Bytes& b, std::size_t at, int channels) {
+Rows decode_s3m_pattern(const Bytes& b, std::size_t at, int channels)
+{
     const std::size_t end = at + u16_at(b, at);
     at += 2;
     Rows r(64, std::vector<Note>(static_cast<std::size_t>(channels)));
@@ -362,7 +389,8 @@ Rows decode_s3m_pattern(const Bytes& b, std::size_t at, int channels) {
     return r;
 }
 
-TEST(ModuleS3m, HeaderCellsAndSamples) {
+TEST(ModuleS3m, HeaderCellsAndSamples)
+{
     const Bytes b = write_module(parsed(test_song("s3m")), "t.song");
     ASSERT_GT(b.size(), 96u);
     EXPECT_EQ(text_at(b, 0, 28), "Writer test");
@@ -410,7 +438,8 @@ TEST(ModuleS3m, HeaderCellsAndSamples) {
     EXPECT_EQ(text_at(b, lead + 76, 4), "SCRS");
     EXPECT_EQ(b.at(lead + 28), 48);
     EXPECT_EQ(b.at(lead + 31), 5); // loop, 16-bit
-    const std::uint32_t length = u32_at(b, lead + 16), loop_begin = u32_at(b, lead + 20), loop_end = u32_at(b, lead + 24);
+    const std::uint32_t length = u32_at(b, lead + 16), loop_begin = u32_at(b, lead + 20),
+                        loop_end = u32_at(b, lead + 24);
     const std::uint32_t c2spd = u32_at(b, lead + 32);
     const std::size_t data = 16u * (static_cast<std::size_t>(b.at(lead + 13)) << 16 | u16_at(b, lead + 14));
     std::vector<int> pcm;
@@ -421,37 +450,42 @@ TEST(ModuleS3m, HeaderCellsAndSamples) {
     EXPECT_EQ(loop_begin % (loop_end - loop_begin), 0u);
     EXPECT_LE(c2spd, 22050u);
     const std::vector<int> loop(pcm.begin() + loop_begin, pcm.end());
-    EXPECT_NEAR(cents(c2spd * std::exp2(9.0 / 12.0) * rising_crossings(loop) / static_cast<double>(loop.size()), 440.0), 0.0, 1.0);
+    EXPECT_NEAR(cents(c2spd * std::exp2(9.0 / 12.0) * rising_crossings(loop) / static_cast<double>(loop.size()), 440.0),
+                0.0, 1.0);
     expect_seamless(pcm, loop_begin, loop_end);
     const int peak = *std::max_element(pcm.begin(), pcm.end());
     const int sustained = *std::max_element(loop.begin(), loop.end());
     EXPECT_NEAR(static_cast<double>(sustained) / peak, 0.5, 0.02);
-    EXPECT_EQ(b.at(header(1)), 0); // instrument 2 is empty
+    EXPECT_EQ(b.at(header(1)), 0);      // instrument 2 is empty
     EXPECT_EQ(b.at(header(2) + 31), 4); // the drum plays once
 }
 
 // ---- mod: big-endian words, periods ----
 
-Note mod_cell(const Bytes& b, int pattern, int row, int ch) {
-    const std::size_t at = 1084 + 1024 * static_cast<std::size_t>(pattern) + 16 * static_cast<std::size_t>(row) + 4 * static_cast<std::size_t>(ch);
-    return {(b.at(at) & 0x0F) << 8 | b.at(at + 1), (b.at(at) & 0xF0) | b.at(at + 2) >> 4, 0, b.at(at + 2) & 0x0F, b.at(at + 3)};
+Note mod_cell(const Bytes& b, int pattern, int row, int ch)
+{
+    const std::size_t at = 1084 + 1024 * static_cast<std::size_t>(pattern) + 16 * static_cast<std::size_t>(row) +
+                           4 * static_cast<std::size_t>(ch);
+    return {(b.at(at) & 0x0F) << 8 | b.at(at + 1), (b.at(at) & 0xF0) | b.at(at + 2) >> 4, 0, b.at(at + 2) & 0x0F,
+            b.at(at + 3)};
 }
 
-TEST(ModuleMod, HeaderCellsAndSamples) {
+TEST(ModuleMod, HeaderCellsAndSamples)
+{
     const Bytes b = write_module(parsed(test_song("mod")), "t.song");
     EXPECT_EQ(text_at(b, 0, 20), "Writer test");
     EXPECT_EQ(text_at(b, 1080, 4), "M.K.");
-    EXPECT_EQ(b[950], 2);   // orders
+    EXPECT_EQ(b[950], 2); // orders
     EXPECT_EQ(b[951], 127);
     EXPECT_EQ(b[952], 0);
     EXPECT_EQ(b[953], 1);
 
-    EXPECT_EQ(mod_cell(b, 0, 0, 0), (Note{254, 1, 0, 0x4, 0x21}));
-    EXPECT_EQ(mod_cell(b, 0, 0, 1), (Note{428, 3, 0, 0xC, 32}));    // C-4, volume as Cxx
-    EXPECT_EQ(mod_cell(b, 0, 0, 2), (Note{0, 0, 0, 0xC, 0}));       // note-off as C00
-    EXPECT_EQ(mod_cell(b, 0, 0, 3), (Note{0, 0, 0, 0xF, 5}));       // the song's speed on the first row
+    EXPECT_EQ(mod_cell(b, 0, 0, 0), (Note{254, 1, 0, 0x4, 0x21}));
+    EXPECT_EQ(mod_cell(b, 0, 0, 1), (Note{428, 3, 0, 0xC, 32}));   // C-4, volume as Cxx
+    EXPECT_EQ(mod_cell(b, 0, 0, 2), (Note{0, 0, 0, 0xC, 0}));      // note-off as C00
+    EXPECT_EQ(mod_cell(b, 0, 0, 3), (Note{0, 0, 0, 0xF, 5}));      // the song's speed on the first row
     EXPECT_EQ(mod_cell(b, 0, 1, 3), (Note{0, 0, 0, 0xA, 0x04}));
-    EXPECT_EQ(mod_cell(b, 0, 16, 0), (Note{202, 1, 0, 0, 0}));      // C#5
+    EXPECT_EQ(mod_cell(b, 0, 16, 0), (Note{202, 1, 0, 0, 0})); // C#5
     EXPECT_EQ(mod_cell(b, 0, 32, 0), (Note{0, 0, 0, 0xF, 0x8C}));
     EXPECT_EQ(mod_cell(b, 1, 0, 0), (Note{254, 1, 0, 0, 0}));
     EXPECT_EQ(mod_cell(b, 1, 63, 0), (Note{0, 0, 0, 0xB, 1}));
@@ -487,25 +521,29 @@ TEST(ModuleMod, HeaderCellsAndSamples) {
     EXPECT_EQ(loop_start % loop_length, 0u);
     const std::vector<int> loop(lead.begin() + static_cast<std::ptrdiff_t>(loop_start), lead.end());
     // The period table sets the rate: C-4 (period 428) is in tune.
-    EXPECT_NEAR(cents(3546895.0 / 428 * rising_crossings(loop) / static_cast<double>(loop.size()), note_hz(note_c4)), 0.0, 1.0);
+    EXPECT_NEAR(cents(3546895.0 / 428 * rising_crossings(loop) / static_cast<double>(loop.size()), note_hz(note_c4)),
+                0.0, 1.0);
     expect_seamless(lead, loop_start, lead.size());
 }
 
-TEST(ModuleWriter, OutputNameIsUnderBgmWithTheFormat) {
+TEST(ModuleWriter, OutputNameIsUnderBgmWithTheFormat)
+{
     EXPECT_EQ(module_output_name(parsed(test_song("it")), "castle"), "bgm/castle.it");
     EXPECT_EQ(module_output_name(parsed(test_song("mod")), "evil"), "bgm/evil.mod");
 }
 
 // ---- the layout: what each format's pattern limits make of the song's order ----
 
-module::PatternRules fixed_64_rows() {
+module::PatternRules fixed_64_rows()
+{
     module::PatternRules r;
     r.min_rows = r.max_rows = 64;
     r.max_channels = 4;
     return r;
 }
 
-TEST(ModuleLayout, ShortPatternsEndWithABreak) {
+TEST(ModuleLayout, ShortPatternsEndWithABreak)
+{
     const Song s = parsed("format s3m\nchannels 2\npattern p 16\n 0 C-4\nend\norder p p\n");
     const module::Layout l = module::lay_out(s, fixed_64_rows(), "t");
     ASSERT_EQ(l.patterns.size(), 1u);
@@ -515,9 +553,11 @@ TEST(ModuleLayout, ShortPatternsEndWithABreak) {
     EXPECT_TRUE(l.patterns[0][16][0].empty());
 }
 
-TEST(ModuleLayout, LongPatternsSplitAndBreaksFindTheirRow) {
+TEST(ModuleLayout, LongPatternsSplitAndBreaksFindTheirRow)
+{
     // Row 70 of p is row 6 of its second part, one order position further on.
-    const Song s = parsed("format s3m\nchannels 2\npattern a 64\n 0 --- .. .. C46\nend\npattern p 100\n 70 C-4\nend\norder a p\n");
+    const Song s =
+        parsed("format s3m\nchannels 2\npattern a 64\n 0 --- .. .. C46\nend\npattern p 100\n 70 C-4\nend\norder a p\n");
     const module::Layout l = module::lay_out(s, fixed_64_rows(), "t");
     EXPECT_EQ(l.order, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(l.patterns[0][0][0], (Cell{note_none, 0, -1, 'C', 6}));
@@ -526,7 +566,8 @@ TEST(ModuleLayout, LongPatternsSplitAndBreaksFindTheirRow) {
     EXPECT_EQ(l.patterns[2][35][0].effect, 'C'); // the rest of the 100 rows, then on
 }
 
-TEST(ModuleLayout, RestartJumpTakesTheSpareChannelWhenTheRowIsFull) {
+TEST(ModuleLayout, RestartJumpTakesTheSpareChannelWhenTheRowIsFull)
+{
     const Song s = parsed("format it\nchannels 1\nrestart 1\npattern p 64\n 63 --- .. .. D04\nend\norder p p\n");
     module::PatternRules r;
     const module::Layout l = module::lay_out(s, r, "t");
@@ -537,7 +578,8 @@ TEST(ModuleLayout, RestartJumpTakesTheSpareChannelWhenTheRowIsFull) {
     EXPECT_EQ(l.restart, 1);
 }
 
-TEST(ModuleLayout, FaultsTheFormatCannotHold) {
+TEST(ModuleLayout, FaultsTheFormatCannotHold)
+{
     struct Case {
         const char* what;
         std::string text;
@@ -546,7 +588,9 @@ TEST(ModuleLayout, FaultsTheFormatCannotHold) {
     };
     const std::string mod_head = "format mod\nchannels 4\ninstrument 1\n wave saw\n volume 40\nend\n"; // lines 1 to 6
     const Case cases[] = {
-        {"no room for the jump", mod_head + "restart 1\npattern p 64\n 63 --- .. .. A04 | --- .. .. A04 | --- .. .. A04 | --- .. .. A04\nend\norder p p\n",
+        {"no room for the jump",
+         mod_head + "restart 1\npattern p 64\n 63 --- .. .. A04 | --- .. .. A04 | --- .. .. A04 | --- .. .. "
+                    "A04\nend\norder p p\n",
          9, "row 63 needs a free effect for the jump to the restart position in mod"},
         {"volume and effect", mod_head + "pattern p 64\n 0 C-4 01 20 H01\nend\norder p\n", 8,
          "mod has one effect column, so volume 20 and H01 cannot share a cell"},
@@ -570,7 +614,8 @@ TEST(ModuleLayout, FaultsTheFormatCannotHold) {
 
 // ---- looping tones ----
 
-TEST(LoopTone, LoopsCloseOnWholeCycles) {
+TEST(LoopTone, LoopsCloseOnWholeCycles)
+{
     struct Case {
         const char* what;
         LoopToneParams p;
@@ -637,7 +682,8 @@ TEST(LoopTone, LoopsCloseOnWholeCycles) {
 
 class ModuleMixer : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ModuleMixer, LoadsFromMemoryAndPlaysCleanly) {
+TEST_P(ModuleMixer, LoadsFromMemoryAndPlaysCleanly)
+{
     const Bytes module = write_module(parsed(test_song(GetParam())), "t.song");
     const std::filesystem::path out = std::filesystem::temp_directory_path() /
                                       ("qm_module_mixer_" + std::to_string(::getpid()) + "_" + GetParam() + ".raw");
@@ -671,7 +717,8 @@ TEST_P(ModuleMixer, LoadsFromMemoryAndPlaysCleanly) {
     ASSERT_GE(raw.size(), 2048u * 4);
     int peak = 0, run = 0, longest_run = 0;
     for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
-        const int v = static_cast<std::int16_t>(static_cast<std::uint8_t>(raw[i]) | static_cast<std::uint8_t>(raw[i + 1]) << 8);
+        const int v =
+            static_cast<std::int16_t>(static_cast<std::uint8_t>(raw[i]) | static_cast<std::uint8_t>(raw[i + 1]) << 8);
         peak = std::max(peak, std::abs(v));
         run = std::abs(v) >= 32767 ? run + 1 : 0;
         longest_run = std::max(longest_run, run);

@@ -49,7 +49,10 @@ Bounds opaque_bounds(const SDL_Surface& img, int x0, int y0, int w, int h, int m
     return b;
 }
 
-double frames_per_step(std::int32_t fix16) { return fix16 / static_cast<double>(fix16_one); }
+double frames_per_step(std::int32_t fix16)
+{
+    return fix16 / static_cast<double>(fix16_one);
+}
 
 // The talking characters' looks, the credits' spirits among them: walked by scripts in four
 // directions.
@@ -59,7 +62,7 @@ struct Walker {
     int min_alpha; // the spirit is see-through
 };
 const Walker walkers[] = {
-    {27, "boy", 255},   {28, "girl", 255},    {29, "Helgor", 255}, {34, "king", 255},
+    {27, "boy", 255},   {28, "girl", 255},     {29, "Helgor", 255}, {34, "king", 255},
     {35, "guard", 255}, {41, "Nisemono", 255}, {42, "Evonag", 255}, {84, "spirit", 150},
 };
 
@@ -176,10 +179,10 @@ TEST_F(PeopleSprites, PortraitsStayInTheMessageBoxPanel)
 struct Pose {
     int id;
     const char* what;
-    int look;   // the sprite the character shows before and after (85 and 86 stand in rooms
-                // like any 16 x 32 character, the guard's sheet among them)
+    int look; // the sprite the character shows before and after (85 and 86 stand in rooms
+              // like any 16 x 32 character, the guard's sheet among them)
     int frames;
-    bool loop;  // the held last poses do not loop
+    bool loop; // the held last poses do not loop
 };
 const Pose poses[] = {
     {77, "Evonag speaking", 42, 2, true},     {78, "Evonag's flame", 42, 2, true},

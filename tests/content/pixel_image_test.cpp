@@ -23,7 +23,8 @@ SDL_Colour pixel_at(SDL_Surface* s, int x, int y)
 {
     const int bytes = s->format->BytesPerPixel;
     Uint32 value = 0;
-    std::memcpy(&value, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * bytes, static_cast<std::size_t>(bytes));
+    std::memcpy(&value, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * bytes,
+                static_cast<std::size_t>(bytes));
     SDL_Colour c{};
     SDL_GetRGBA(value, s->format, &c.r, &c.g, &c.b, &c.a);
     return c;
@@ -276,12 +277,14 @@ TEST(GameFont, MetricsAndKnownWidths)
         int byte;
         float width;
     } widths[] = {
-        {'i', 6}, {'m', 6}, {'W', 6}, {164, 7}, {228, 7}, // ink plus the shadow column
-        {'\r', 1}, {'\t', 1}, {160, 4},                    // spacers
+        {'i', 6},  {'m', 6},  {'W', 6}, {164, 7}, {228, 7}, // ink plus the shadow column
+        {'\r', 1}, {'\t', 1}, {160, 4},                     // spacers
     };
     for (const auto& w : widths) EXPECT_EQ(font.glyphs[w.byte].width, w.width) << "byte " << w.byte;
     EXPECT_EQ(font.measure_width("ab\r\n"), font.measure_width("ab") + 1);
-    EXPECT_EQ(font.measure_width("a\xa0" "b"), font.measure_width("a b"));
+    EXPECT_EQ(font.measure_width("a\xa0"
+                                 "b"),
+              font.measure_width("a b"));
 }
 
 TEST(GameFont, EveryCellFollowsTheRules)
@@ -301,7 +304,7 @@ TEST(GameFont, EveryCellFollowsTheRules)
         EXPECT_EQ(cell_has(image, k, spacer_colour), spacer_cell) << "byte " << k;
     }
     EXPECT_TRUE(cell_has(image, '?', ink_colour)); // the stand-in for every unmappable character
-    int top_row_ink = 0; // row 0 of every cell stays empty, so the common top is row 1
+    int top_row_ink = 0;                           // row 0 of every cell stays empty, so the common top is row 1
     for (int y = 0; y < 256; y += 16)
         for (int x = 0; x < 128; x++) top_row_ink += pixel_at(image, x, y).a != 0;
     EXPECT_EQ(top_row_ink, 0);

@@ -54,8 +54,8 @@ bool same_tile(SDL_Surface* sheet, int a, int b)
 
 std::vector<std::int32_t> all_sprite_ids()
 {
-    std::vector<std::int32_t> ids = {2,  4,  5,  16, 17, 52, 55, 60, 12, 56, 57, 63, 64, 70, 71, 72,
-                                     73, 74, 26, 53, 54, 62, 58, 75, 76, 87, 88, 51};
+    std::vector<std::int32_t> ids = {2,  4,  5,  16, 17, 52, 55, 60, 12, 56, 57, 63, 64, 70,
+                                     71, 72, 73, 74, 26, 53, 54, 62, 58, 75, 76, 87, 88, 51};
     for (std::int32_t id = 89; id <= 127; ++id) ids.push_back(id); // touch elements, static objects
     return ids;
 }

@@ -1,5 +1,5 @@
-#include "tools/content/sfx_synth.h"
 #include "tools/content/sfx_source.h"
+#include "tools/content/sfx_synth.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::size_t samples_for_ms(double ms) { return static_cast<std::size_t>(ms * sfx_sample_rate / 1000.0); }
+std::size_t samples_for_ms(double ms)
+{
+    return static_cast<std::size_t>(ms * sfx_sample_rate / 1000.0);
+}
 
 // The game's effects as their sources in content/sfx describe them, by the file each becomes.
-std::vector<std::pair<std::string, EffectParams>> game_effects() {
+std::vector<std::pair<std::string, EffectParams>> game_effects()
+{
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(QM_CONTENT_DIR) + "/sfx"))
         if (entry.path().extension() == ".json") files.push_back(entry.path());
@@ -34,21 +38,20 @@ std::vector<std::pair<std::string, EffectParams>> game_effects() {
     return out;
 }
 
-TEST(SfxWav, HeaderIsCanonicalByteForByte) {
+TEST(SfxWav, HeaderIsCanonicalByteForByte)
+{
     const Bytes wav = encode_wav({1, -2, 0x1234}, 22050);
     const Bytes expected = {
-        'R', 'I', 'F', 'F', 42, 0, 0, 0, 'W', 'A', 'V', 'E',
-        'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
-        0x22, 0x56, 0, 0,    // 22050 Hz
-        0x44, 0xac, 0, 0,    // 44100 bytes per second
-        2, 0, 16, 0,
-        'd', 'a', 't', 'a', 6, 0, 0, 0,
-        0x01, 0x00, 0xfe, 0xff, 0x34, 0x12,
+        'R',  'I',  'F', 'F', 42,  0,   0,    0,    'W', 'A', 'V', 'E', 'f',  'm',  't',  ' ',  16,   0,
+        0,    0,    1,   0,   1,   0,   0x22, 0x56, 0,   0, // 22050 Hz
+        0x44, 0xac, 0,   0,                                 // 44100 bytes per second
+        2,    0,    16,  0,   'd', 'a', 't',  'a',  6,   0,   0,   0,   0x01, 0x00, 0xfe, 0xff, 0x34, 0x12,
     };
     EXPECT_EQ(wav, expected);
 }
 
-TEST(SfxWav, EmptyInputIsAHeaderAndBadRateIsRefused) {
+TEST(SfxWav, EmptyInputIsAHeaderAndBadRateIsRefused)
+{
     const Bytes empty = encode_wav({}, sfx_sample_rate);
     ASSERT_EQ(empty.size(), 44u);
     EXPECT_EQ(empty[4], 36);
@@ -57,7 +60,8 @@ TEST(SfxWav, EmptyInputIsAHeaderAndBadRateIsRefused) {
     EXPECT_TRUE(encode_wav({1, 2}, -44100).empty());
 }
 
-TEST(SfxRender, NoVoicesOrSilentVoicesRenderNothing) {
+TEST(SfxRender, NoVoicesOrSilentVoicesRenderNothing)
+{
     EXPECT_TRUE(render_effect(EffectParams{}).empty());
     EffectParams silent;
     Voice v;
@@ -66,7 +70,8 @@ TEST(SfxRender, NoVoicesOrSilentVoicesRenderNothing) {
     EXPECT_TRUE(render_effect(silent).empty());
 }
 
-TEST(SfxRender, HostileParametersStayBounded) {
+TEST(SfxRender, HostileParametersStayBounded)
+{
     EffectParams p;
     Voice v;
     v.start_hz = NAN;
@@ -82,7 +87,8 @@ TEST(SfxRender, HostileParametersStayBounded) {
     EXPECT_LE(out.size(), samples_for_ms(10000.0) + 1);
 }
 
-TEST(SfxRender, SameParametersGiveTheSameSamples) {
+TEST(SfxRender, SameParametersGiveTheSameSamples)
+{
     const auto effects = game_effects();
     for (const auto& [name, params] : effects) EXPECT_EQ(render_effect(params), render_effect(params)) << name;
 }
@@ -92,7 +98,8 @@ struct Limit {
     double max_ms;
 };
 
-TEST(SfxGameEffects, TwentyTwoDistinctFilesUnderSfx) {
+TEST(SfxGameEffects, TwentyTwoDistinctFilesUnderSfx)
+{
     const auto effects = game_effects();
     std::set<std::string> names;
     for (const auto& [name, params] : effects) {
@@ -104,7 +111,8 @@ TEST(SfxGameEffects, TwentyTwoDistinctFilesUnderSfx) {
     EXPECT_EQ(names.size(), effects.size());
 }
 
-TEST(SfxGameEffects, EveryEffectIsCleanAndShort) {
+TEST(SfxGameEffects, EveryEffectIsCleanAndShort)
+{
     // Most effects are short; the tick shorter still, wind and game over may ring out.
     const Limit limits[] = {{"sfx/type.wav", 60.0}, {"sfx/wind4.wav", 2500.0}, {"sfx/go_die.wav", 2500.0}};
     const double full_scale = 32767.0;
@@ -137,7 +145,8 @@ TEST(SfxGameEffects, EveryEffectIsCleanAndShort) {
     }
 }
 
-TEST(SfxMixer, EncodedEffectLoadsThroughTheMixer) {
+TEST(SfxMixer, EncodedEffectLoadsThroughTheMixer)
+{
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "no audio: " << SDL_GetError();
     if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) != 0) {
@@ -145,7 +154,8 @@ TEST(SfxMixer, EncodedEffectLoadsThroughTheMixer) {
         GTEST_SKIP() << "no audio device: " << Mix_GetError();
     }
     const auto effects = game_effects();
-    const auto it = std::find_if(effects.begin(), effects.end(), [](const auto& e) { return e.first == "sfx/item.wav"; });
+    const auto it =
+        std::find_if(effects.begin(), effects.end(), [](const auto& e) { return e.first == "sfx/item.wav"; });
     ASSERT_NE(it, effects.end());
     const auto samples = render_effect(it->second);
     const Bytes wav = encode_wav(samples, sfx_sample_rate);

@@ -15,15 +15,14 @@ namespace {
 
 // Lines 1 to 8: a header, an instrument and the start of a pattern, so each fault below
 // sits at a known line.
-const char* const head =
-    "title \"Test\"\n"      // 1
-    "format it\n"           // 2
-    "channels 2\n"          // 3
-    "instrument 1 \"Lead\"\n" // 4
-    "  wave sine\n"         // 5
-    "end\n"                 // 6
-    "pattern p 64\n"        // 7
-    "  0 C-4 01\n";         // 8
+const char* const head = "title \"Test\"\n"        // 1
+                         "format it\n"             // 2
+                         "channels 2\n"            // 3
+                         "instrument 1 \"Lead\"\n" // 4
+                         "  wave sine\n"           // 5
+                         "end\n"                   // 6
+                         "pattern p 64\n"          // 7
+                         "  0 C-4 01\n";           // 8
 
 struct BadSource {
     const char* what;
@@ -32,9 +31,13 @@ struct BadSource {
     const char* message;
 };
 
-std::string song(const std::string& rows, const std::string& tail = "order p\n") { return head + rows + "end\n" + tail; }
+std::string song(const std::string& rows, const std::string& tail = "order p\n")
+{
+    return head + rows + "end\n" + tail;
+}
 
-TEST(SongParse, FaultsNameTheirLineAndWhatIsWrong) {
+TEST(SongParse, FaultsNameTheirLineAndWhatIsWrong)
+{
     const BadSource cases[] = {
         {"no such note", song("  4 H-4 01\n"), 9, "cell 1 of row 4: 'H-4' is no note"},
         {"no E sharp", song("  4 --- | E#4\n"), 9, "cell 2 of row 4: 'E#4' is no note"},
@@ -49,14 +52,21 @@ TEST(SongParse, FaultsNameTheirLineAndWhatIsWrong) {
         {"slide both ways", song("  1 --- .. .. D35\n"), 9, "one of its digits must be 0"},
         {"speed zero", song("  1 --- .. .. A00\n"), 9, "a speed is 01 to 1F"},
         {"fine slide in it", song("  1 --- .. .. EF0\n"), 9, "E0 to FF are fine slides"},
-        {"jump past the order", song("  1 --- .. .. B05\n"), 9, "jumps to order position 5, but the order has 1 entries"},
+        {"jump past the order", song("  1 --- .. .. B05\n"), 9,
+         "jumps to order position 5, but the order has 1 entries"},
         {"two breaks", song("  1 --- .. .. C00 | --- .. .. C10\n"), 9, "two C breaks"},
-        {"pattern left open", head + std::string("order p\n"), 9, "'order' is no row number; pattern 'p' needs its 'end' first"},
+        {"pattern left open", head + std::string("order p\n"), 9,
+         "'order' is no row number; pattern 'p' needs its 'end' first"},
         {"instrument left open", "format it\nchannels 1\ninstrument 2\n  wave saw\n", 3, "instrument 2 has no 'end'"},
         {"no wave", "format it\nchannels 1\ninstrument 2\nend\n", 3, "instrument 2 has no wave"},
-        {"sweep without oneshot", "format it\nchannels 1\ninstrument 2\n wave sine\n sweep -12 50\nend\n", 5, "a sweep works only on a oneshot"},
-        {"fourth layer", "format it\nchannels 1\ninstrument 2\n wave sine\n layer saw 12 1\n layer saw 7 1\n layer saw 5 1\n layer sine 3 1\n", 8, "at most 3 layers"},
-        {"duty out of range", "format it\nchannels 1\ninstrument 2\n wave square 1.5\n", 4, "a square's duty is 0.05 to 0.95, not 1.5"},
+        {"sweep without oneshot", "format it\nchannels 1\ninstrument 2\n wave sine\n sweep -12 50\nend\n", 5,
+         "a sweep works only on a oneshot"},
+        {"fourth layer",
+         "format it\nchannels 1\ninstrument 2\n wave sine\n layer saw 12 1\n layer saw 7 1\n layer saw 5 1\n layer "
+         "sine 3 1\n",
+         8, "at most 3 layers"},
+        {"duty out of range", "format it\nchannels 1\ninstrument 2\n wave square 1.5\n", 4,
+         "a square's duty is 0.05 to 0.95, not 1.5"},
         {"speed out of range", "speed 40\n", 1, "the speed is 1 to 31, not 40"},
         {"typo", "tmepo 120\n", 1, "'tmepo' is no statement"},
         {"given twice", "format it\nspeed 6\nspeed 5\n", 3, "the speed is given twice (first on line 2)"},
@@ -64,14 +74,18 @@ TEST(SongParse, FaultsNameTheirLineAndWhatIsWrong) {
         {"non-ASCII title", "title \"Ch\xC3\xA2teau\"\n", 1, "plain ASCII"},
         {"no format", "channels 2\n", 0, "the song names no format"},
         {"no order", "format it\nchannels 2\n", 0, "the song has no order"},
-        {"restart past the order", std::string("restart 3\n") + song(""), 1, "restart 3 is past the order's end (it has 1 entries)"},
+        {"restart past the order", std::string("restart 3\n") + song(""), 1,
+         "restart 3 is past the order's end (it has 1 entries)"},
         {"xm title too long", "title \"A title of 21 chars!!\"\nformat xm\nchannels 2\norder p\npattern p 1\nend\n", 1,
          "the title has 21 characters; xm holds at most 20"},
         {"mod channels", "format mod\nchannels 3\n", 2, "mod songs use exactly 4 channels"},
-        {"mod note range", "format mod\nchannels 4\ninstrument 1\n wave saw\nend\npattern p 64\n 0 C-2 01\nend\norder p\n", 7,
+        {"mod note range",
+         "format mod\nchannels 4\ninstrument 1\n wave saw\nend\npattern p 64\n 0 C-2 01\nend\norder p\n", 7,
          "cell 1 of row 0: note C-2 is outside the range mod can play (C-3 to B-5)"},
-        {"mod rows", "format mod\nchannels 4\npattern p 32\nend\norder p\n", 3, "mod patterns have exactly 64 rows; 'p' has 32"},
-        {"xm high note", "format xm\nchannels 1\npattern p 4\n 0 C-8\nend\norder p\n", 4, "outside the range xm can play (C-0 to B-7)"},
+        {"mod rows", "format mod\nchannels 4\npattern p 32\nend\norder p\n", 3,
+         "mod patterns have exactly 64 rows; 'p' has 32"},
+        {"xm high note", "format xm\nchannels 1\npattern p 4\n 0 C-8\nend\norder p\n", 4,
+         "outside the range xm can play (C-0 to B-7)"},
     };
     for (const BadSource& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,39 +100,39 @@ TEST(SongParse, FaultsNameTheirLineAndWhatIsWrong) {
     }
 }
 
-TEST(SongParse, SmallSongGivesItsStructure) {
-    const std::string text =
-        "\xEF\xBB\xBF; a comment line\r\n"
-        "title \"Halls; at night\"   ; the ';' in the name stays\r\n"
-        "format s3m\n"
-        "speed 4\n"
-        "tempo 140\n"
-        "channels 3\n"
-        "restart 1\n"
-        "instrument 7 \"Pad\"\n"
-        "  wave square 0.25\n"
-        "  layer saw 12 0.3\n"
-        "  layer square -12 0.5\n"
-        "  layer square 0.75 7 0.2\n"
-        "  envelope 5 200 0.6 300\n"
-        "  volume 48\n"
-        "  vibrato 5 0.1\n"
-        "  lowpass 3000\n"
-        "end\n"
-        "instrument 2 \"Kick\"\n"
-        "  wave sine\n"
-        "  oneshot 300\n"
-        "  sweep -24 60\n"
-        "end\n"
-        "pattern intro 16\n"
-        "  0  C-4 07 .. ... | E-3 02 40 ... | --- .. .. a06\n"
-        "  4  c#4\n"
-        "  8  === | | --- .. .. T8C\n"
-        "end\n"
-        "pattern verse 2\n"
-        "end\n"
-        "order intro verse\n"
-        "order intro\n";
+TEST(SongParse, SmallSongGivesItsStructure)
+{
+    const std::string text = "\xEF\xBB\xBF; a comment line\r\n"
+                             "title \"Halls; at night\"   ; the ';' in the name stays\r\n"
+                             "format s3m\n"
+                             "speed 4\n"
+                             "tempo 140\n"
+                             "channels 3\n"
+                             "restart 1\n"
+                             "instrument 7 \"Pad\"\n"
+                             "  wave square 0.25\n"
+                             "  layer saw 12 0.3\n"
+                             "  layer square -12 0.5\n"
+                             "  layer square 0.75 7 0.2\n"
+                             "  envelope 5 200 0.6 300\n"
+                             "  volume 48\n"
+                             "  vibrato 5 0.1\n"
+                             "  lowpass 3000\n"
+                             "end\n"
+                             "instrument 2 \"Kick\"\n"
+                             "  wave sine\n"
+                             "  oneshot 300\n"
+                             "  sweep -24 60\n"
+                             "end\n"
+                             "pattern intro 16\n"
+                             "  0  C-4 07 .. ... | E-3 02 40 ... | --- .. .. a06\n"
+                             "  4  c#4\n"
+                             "  8  === | | --- .. .. T8C\n"
+                             "end\n"
+                             "pattern verse 2\n"
+                             "end\n"
+                             "order intro verse\n"
+                             "order intro\n";
     const Song s = parse_song(text, "s.song");
     EXPECT_EQ(s.title, "Halls; at night");
     EXPECT_EQ(s.format, ModuleFormat::s3m);
@@ -179,7 +193,8 @@ TEST(SongParse, SmallSongGivesItsStructure) {
     EXPECT_EQ(s.order_lines, (std::vector<int>{30, 30, 31}));
 }
 
-TEST(SongNotes, NamesAndPitches) {
+TEST(SongNotes, NamesAndPitches)
+{
     EXPECT_EQ(note_name(note_c4), "C-4");
     EXPECT_EQ(note_name(note_a4 + 1), "A#4");
     EXPECT_EQ(note_name(107), "B-8");
@@ -190,7 +205,8 @@ TEST(SongNotes, NamesAndPitches) {
 
 // Seconds from the start until the song first comes back to a row it has played: its length
 // before it loops. Speed and tempo changes, breaks and jumps are followed as a player does.
-double seconds_before_loop(const Song& s) {
+double seconds_before_loop(const Song& s)
+{
     int speed = s.speed, tempo = s.tempo;
     std::size_t position = 0;
     int row = 0;
@@ -217,7 +233,8 @@ double seconds_before_loop(const Song& s) {
     return seconds;
 }
 
-TEST(SongLength, EveryTrackPlaysHalfAMinuteBeforeItLoops) {
+TEST(SongLength, EveryTrackPlaysHalfAMinuteBeforeItLoops)
+{
     // The walk itself, on songs of known length: 64 rows at speed 6 and 125 bpm last 7.68 s;
     // a break after row 31 of the first pass halves it, then the restart ends the walk.
     const std::string plain = "format it\nchannels 1\npattern p 64\nend\norder p\n";

@@ -51,7 +51,9 @@ TEST(TextSource, ConvertsUtf8ToLatin9)
         std::string latin9;
     } cases[] = {
         {"ASCII stays", "KEY=Text\n", "KEY=Text\n"},
-        {"umlauts and sharp s", "Grüße=ÄÖÜäöü", "Gr\xFC\xDF" "e=\xC4\xD6\xDC\xE4\xF6\xFC"},
+        {"umlauts and sharp s", "Grüße=ÄÖÜäöü",
+         "Gr\xFC\xDF"
+         "e=\xC4\xD6\xDC\xE4\xF6\xFC"},
         {"euro sign", "5 €", "5 \xA4"},
         {"the letters Latin-9 put where Latin-1 had signs", "ŒœŠšŽžŸ", "\xBC\xBD\xA6\xA8\xB4\xB8\xBE"},
         {"guillemets and copyright", "»©«", "\xBB\xA9\xAB"},
@@ -132,7 +134,10 @@ protected:
         return table;
     }
 
-    static Table load(const char* file, const char* language) { return load(std::string(file) + "_" + language + ".ini"); }
+    static Table load(const char* file, const char* language)
+    {
+        return load(std::string(file) + "_" + language + ".ini");
+    }
 
     // What a player sees of each language: all four files, German over English as the game does.
     static Table merged(const char* language)
@@ -165,30 +170,78 @@ TEST_F(GameTexts, EveryKeyTheMenusAndTheHudUseHasText)
     // The window title, the menus of the title screen, pause, game over, saving and every settings
     // screen, the level names the world-map caption shows and the speaker names of message pages.
     const char* main_keys[] = {
-        "GAME_TITLE", "MENU_NEWGAME", "MENU_LOAD", "MENU_SETTINGS", "MENU_QUIT", "MENU_TITLE_CREDIT",
-        "MENU_CONTINUE", "MENU_SAVE", "MENU_QUIT_REALLY", "MENU_YES", "MENU_NO", "MENU_BACK",
-        "MENU_GAME_OVER_CHECKPOINT", "MENU_GAME_OVER_SAVEGAME", "MENU_GAME_OVER_QUIT", "MENU_SAVEGAME_SAVEGAME",
-        "MENU_SAVEGAME_DATE_MASK", "MENU_SAVEGAME_SAVED_SUCCESS", "MENU_SAVEGAME_SAVED_FAILURE",
-        "MENU_SETTINGS_GRAPHICS", "MENU_SETTINGS_AUDIO", "MENU_SETTINGS_INPUT", "MENU_SETTINGS_LANGUAGE",
-        "MENU_SETTINGS_APPLY", "MENU_SETTINGS_CANCEL", "MENU_SETTINGS_ON", "MENU_SETTINGS_OFF",
-        "MENU_SETTINGS_GRAPHICS_SCALING", "MENU_SETTINGS_GRAPHICS_SCALE_FIT", "MENU_SETTINGS_GRAPHICS_DISPLAYMODE",
-        "MENU_SETTINGS_GRAPHICS_DISPLAYMODE_WINDOW", "MENU_SETTINGS_GRAPHICS_DISPLAYMODE_FULL",
-        "MENU_SETTINGS_GRAPHICS_DISPLAYMODE_FULL_WINDOW", "MENU_SETTINGS_GRAPHICS_RESOLUTION",
-        "MENU_SETTINGS_GRAPHICS_VSYNC", "MENU_SETTINGS_GRAPHICS_MODECHANGE_TEST", "MENU_SETTINGS_AUDIO_MUSIC_VOL",
-        "MENU_SETTINGS_AUDIO_SOUND_VOL", "MENU_SETTINGS_AUDIO_TYPING_SFX", "MENU_SETTINGS_INPUT_PRIMARY",
-        "MENU_SETTINGS_INPUT_SECONDARY", "MENU_SETTINGS_INPUT_UP", "MENU_SETTINGS_INPUT_DOWN",
-        "MENU_SETTINGS_INPUT_LEFT", "MENU_SETTINGS_INPUT_RIGHT", "MENU_SETTINGS_INPUT_PAUSE",
-        "MENU_SETTINGS_INPUT_DEFAULTS", "MENU_SETTINGS_INPUT_WAIT_FOR_INPUT", "MENU_SETTINGS_TOUCH_ENABLED",
-        "MENU_SETTINGS_TOUCH_BUTTON_SIZE", "MENU_SETTINGS_TOUCH_SIZE_AUTO", "MAP_CASTLE", "MAP_TOWER", "MAP_FOREST",
-        "NAME_OLVEK", "NAME_KING", "NAME_HELGOR", "NAME_GUARD", "NAME_HANS", "NAME_EVONAG", "NAME_NISEMONO",
-        "NAME_BOY", "NAME_GIRL", "NAME_UNKNOWN",
+        "GAME_TITLE",
+        "MENU_NEWGAME",
+        "MENU_LOAD",
+        "MENU_SETTINGS",
+        "MENU_QUIT",
+        "MENU_TITLE_CREDIT",
+        "MENU_CONTINUE",
+        "MENU_SAVE",
+        "MENU_QUIT_REALLY",
+        "MENU_YES",
+        "MENU_NO",
+        "MENU_BACK",
+        "MENU_GAME_OVER_CHECKPOINT",
+        "MENU_GAME_OVER_SAVEGAME",
+        "MENU_GAME_OVER_QUIT",
+        "MENU_SAVEGAME_SAVEGAME",
+        "MENU_SAVEGAME_DATE_MASK",
+        "MENU_SAVEGAME_SAVED_SUCCESS",
+        "MENU_SAVEGAME_SAVED_FAILURE",
+        "MENU_SETTINGS_GRAPHICS",
+        "MENU_SETTINGS_AUDIO",
+        "MENU_SETTINGS_INPUT",
+        "MENU_SETTINGS_LANGUAGE",
+        "MENU_SETTINGS_APPLY",
+        "MENU_SETTINGS_CANCEL",
+        "MENU_SETTINGS_ON",
+        "MENU_SETTINGS_OFF",
+        "MENU_SETTINGS_GRAPHICS_SCALING",
+        "MENU_SETTINGS_GRAPHICS_SCALE_FIT",
+        "MENU_SETTINGS_GRAPHICS_DISPLAYMODE",
+        "MENU_SETTINGS_GRAPHICS_DISPLAYMODE_WINDOW",
+        "MENU_SETTINGS_GRAPHICS_DISPLAYMODE_FULL",
+        "MENU_SETTINGS_GRAPHICS_DISPLAYMODE_FULL_WINDOW",
+        "MENU_SETTINGS_GRAPHICS_RESOLUTION",
+        "MENU_SETTINGS_GRAPHICS_VSYNC",
+        "MENU_SETTINGS_GRAPHICS_MODECHANGE_TEST",
+        "MENU_SETTINGS_AUDIO_MUSIC_VOL",
+        "MENU_SETTINGS_AUDIO_SOUND_VOL",
+        "MENU_SETTINGS_AUDIO_TYPING_SFX",
+        "MENU_SETTINGS_INPUT_PRIMARY",
+        "MENU_SETTINGS_INPUT_SECONDARY",
+        "MENU_SETTINGS_INPUT_UP",
+        "MENU_SETTINGS_INPUT_DOWN",
+        "MENU_SETTINGS_INPUT_LEFT",
+        "MENU_SETTINGS_INPUT_RIGHT",
+        "MENU_SETTINGS_INPUT_PAUSE",
+        "MENU_SETTINGS_INPUT_DEFAULTS",
+        "MENU_SETTINGS_INPUT_WAIT_FOR_INPUT",
+        "MENU_SETTINGS_TOUCH_ENABLED",
+        "MENU_SETTINGS_TOUCH_BUTTON_SIZE",
+        "MENU_SETTINGS_TOUCH_SIZE_AUTO",
+        "MAP_CASTLE",
+        "MAP_TOWER",
+        "MAP_FOREST",
+        "NAME_OLVEK",
+        "NAME_KING",
+        "NAME_HELGOR",
+        "NAME_GUARD",
+        "NAME_HANS",
+        "NAME_EVONAG",
+        "NAME_NISEMONO",
+        "NAME_BOY",
+        "NAME_GIRL",
+        "NAME_UNKNOWN",
     };
     // What the input settings show for a binding (the default keys among them).
     const char* input_keys[] = {
-        "InputNone", "KeyReturn", "KeyEscape", "KeyUp", "KeyDown", "KeyLeft", "KeyRight", "MouseB1", "MouseB2",
-        "MouseB3", "MouseB4", "MouseB5", "MouseB6", "MouseB7", "MouseB8", "MouseB9", "GamepadButton",
-        "GamepadButtonMulti", "GamepadHat", "GamepadHatMulti", "GamepadHatDir0", "GamepadHatDir1",
-        "GamepadHatDir2", "GamepadHatDir3", "GamepadAxis", "GamepadAxisMulti",
+        "InputNone",   "KeyReturn",        "KeyEscape",      "KeyUp",          "KeyDown",        "KeyLeft",
+        "KeyRight",    "MouseB1",          "MouseB2",        "MouseB3",        "MouseB4",        "MouseB5",
+        "MouseB6",     "MouseB7",          "MouseB8",        "MouseB9",        "GamepadButton",  "GamepadButtonMulti",
+        "GamepadHat",  "GamepadHatMulti",  "GamepadHatDir0", "GamepadHatDir1", "GamepadHatDir2", "GamepadHatDir3",
+        "GamepadAxis", "GamepadAxisMulti",
     };
     for (const char* language : {"en", "de"}) {
         const Table main = load("vkm_strings_main", language);
@@ -247,16 +300,28 @@ TEST_F(GameTexts, MarkupTheLayoutNeeds)
             }
         }
         // Captions and remarks leave the screen the moment they are typed out: they end in a pause.
-        const char* lingering[] = {"INTRO_1", "INTRO_2", "INTRO_3", "INTRO_4", "INTRO_5", "TW_SCENE_F7_23",
-                                   "END_SCENE_1", "END_SCENE_2", "END_SCENE_3", "END_SCENE_4",
-                                   "FO_HANS_COMMENT_HEALTH_1", "FO_HANS_COMMENT_HEALTH_2", "FO_HANS_COMMENT_HEALTH_3",
-                                   "FO_HANS_COMMENT_KILL_1", "FO_HANS_COMMENT_KILL_2", "FO_HANS_COMMENT_DONE"};
+        const char* lingering[] = {"INTRO_1",
+                                   "INTRO_2",
+                                   "INTRO_3",
+                                   "INTRO_4",
+                                   "INTRO_5",
+                                   "TW_SCENE_F7_23",
+                                   "END_SCENE_1",
+                                   "END_SCENE_2",
+                                   "END_SCENE_3",
+                                   "END_SCENE_4",
+                                   "FO_HANS_COMMENT_HEALTH_1",
+                                   "FO_HANS_COMMENT_HEALTH_2",
+                                   "FO_HANS_COMMENT_HEALTH_3",
+                                   "FO_HANS_COMMENT_KILL_1",
+                                   "FO_HANS_COMMENT_KILL_2",
+                                   "FO_HANS_COMMENT_DONE"};
         for (const char* key : lingering) {
             const auto it = all.find(key);
             ASSERT_NE(it, all.end()) << language << ": " << key;
             const std::string& text = it->second;
-            EXPECT_TRUE(text.size() > 2 && (text.compare(text.size() - 2, 2, "\\|") == 0 ||
-                                            text.compare(text.size() - 2, 2, "\\.") == 0))
+            EXPECT_TRUE(text.size() > 2 &&
+                        (text.compare(text.size() - 2, 2, "\\|") == 0 || text.compare(text.size() - 2, 2, "\\.") == 0))
                 << language << ": " << key;
         }
     }

@@ -62,13 +62,13 @@ Bytes make_mod()
         m.insert(m.end(), 22, 0); // name
         const bool used = sample == 0;
         put_u16_be(m, used ? sample_words : 0);
-        m.push_back(0);              // finetune
-        m.push_back(used ? 64 : 0);  // volume
-        put_u16_be(m, 0);            // loop start
+        m.push_back(0);             // finetune
+        m.push_back(used ? 64 : 0); // volume
+        put_u16_be(m, 0);           // loop start
         put_u16_be(m, used ? sample_words : 1);
     }
-    m.push_back(1);   // song length
-    m.push_back(127); // restart
+    m.push_back(1);            // song length
+    m.push_back(127);          // restart
     m.insert(m.end(), 128, 0); // order table: pattern 0
     m.insert(m.end(), {'M', '.', 'K', '.'});
     const std::size_t pattern = m.size();
@@ -206,12 +206,11 @@ TEST_F(Audio, AFailedSoundIsLoggedAtEveryPlayAndNeverCached)
         int id;
         const char* path;
     } cases[] = {
-        {3, "sfx/tap.wav"},    // nowhere
-        {4, "sfx/break.wav"},  // undecodable
-        {5, "sfx/escape.wav"}, // an empty member
-        {6, "sfx/sword1.wav"}, // a member past the end of its archive
-        {-1, "Unknown Sound"},
-        {7, "Unknown Sound"}, // one past the table
+        {3, "sfx/tap.wav"},                          // nowhere
+        {4, "sfx/break.wav"},                        // undecodable
+        {5, "sfx/escape.wav"},                       // an empty member
+        {6, "sfx/sword1.wav"},                       // a member past the end of its archive
+        {-1, "Unknown Sound"}, {7, "Unknown Sound"}, // one past the table
     };
     for (const auto& c : cases) {
         play_sound(c.id);
@@ -288,7 +287,7 @@ TEST_F(Audio, MusicThatCannotLoadIsLoggedAndStopsTheCurrentTrack)
     } cases[] = {
         {3, "Unknown Music"}, // one past the table
         {-1, "Unknown Music"},
-        {0, "bgm/castle.it"},    // nowhere
+        {0, "bgm/castle.it"},   // nowhere
         {2, "bgm/tension.s3m"}, // not a module
     };
     for (const auto& c : cases) {

@@ -238,7 +238,14 @@ TEST_F(BackgroundTest, TileLayerDrawsEveryTileAtItsPlaceFromAnyView)
         // and just past one, where the last tile of the band before still shows.
         {"wide", 188, 25, 0, 0, 100, 50, true, {{0, 0}, {17, 5}, {1000, 170}, {300, 235}, {2600, 90}, {-300, -200}}},
         {"tall", 25, 188, 0, 0, 30, 0, false, {{0, 0}, {5, 17}, {355, 40}, {90, 1500}, {-100, 2700}}},
-        {"above and left of the origin", 60, 12, -2000, -700, 0, 0, true,
+        {"above and left of the origin",
+         60,
+         12,
+         -2000,
+         -700,
+         0,
+         0,
+         true,
          {{-2000, -700}, {-1500, -650}, {-1030, -600}}},
     };
     put_record(1, tileset_record());
@@ -310,8 +317,8 @@ TEST_F(BackgroundTest, NonPowerOfTwoImageRepeatingBothWaysIsDrawnAsTiles)
     EXPECT_EQ(moving->tiles.size(), static_cast<std::size_t>(columns * rows));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), columns * rows);
     EXPECT_EQ(text.rfind("Add X: 0 Y:0\nAdd X: 0 Y:48\n", 0), 0u);
-    EXPECT_TRUE(text.ends_with("Add X: " + std::to_string(48 * (columns - 1)) + " Y:" +
-                               std::to_string(48 * (rows - 1)) + "\n"));
+    EXPECT_TRUE(text.ends_with("Add X: " + std::to_string(48 * (columns - 1)) +
+                               " Y:" + std::to_string(48 * (rows - 1)) + "\n"));
 
     view.x = 100;
     view.y = 30;
@@ -519,15 +526,11 @@ TEST_F(BackgroundTest, TileAtFindsTheTileOfAColumnOrRowAndMissesElsewhere)
         int tile_x, tile_y;
     };
     const Case cases[] = {
-        {&wide, 544, 48, true, 544, 48},
-        {&wide, 552, 48, true, 544, 48}, // the column holds x; y must be exact
-        {&wide, 552, 50, false, 0, 0},
-        {&wide, 5000, 0, false, 0, 0},
-        {&wide, -3, 16, true, -16, 16}, // left of the origin: its own column
-        {&wide, 0, 16, true, 0, 16},
-        {&tall, 16, 552, true, 16, 544}, // row mode: the row holds y; x must be exact
-        {&tall, 20, 544, false, 0, 0},
-        {&empty, 0, 0, false, 0, 0},
+        {&wide, 544, 48, true, 544, 48}, {&wide, 552, 48, true, 544, 48}, // the column holds x; y must be exact
+        {&wide, 552, 50, false, 0, 0},   {&wide, 5000, 0, false, 0, 0},
+        {&wide, -3, 16, true, -16, 16},                                   // left of the origin: its own column
+        {&wide, 0, 16, true, 0, 16},     {&tall, 16, 552, true, 16, 544}, // row mode: the row holds y; x must be exact
+        {&tall, 20, 544, false, 0, 0},   {&empty, 0, 0, false, 0, 0},
         {&no_width, 0, 0, false, 0, 0},
     };
     EXPECT_TRUE(wide.column_mode);

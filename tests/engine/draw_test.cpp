@@ -17,7 +17,6 @@ using namespace qir_tuln;
 
 namespace {
 
-
 struct Draw : qir_tuln::testing::PictureTest {};
 
 struct Box : gfx::Drawable {
@@ -75,14 +74,15 @@ TEST_F(Draw, CulledRectangleOutsideTheViewTouchesNothing)
 
 TEST_F(Draw, EllipseSegmentsFollowTheSquareRootRule)
 {
-    const std::pair<int, int> cases[] = {{0, 0}, {1, 10}, {2, 14}, {4, 20}, {8, 28}, {100, 100}, {32767, 1810}, {-3, 0}};
+    const std::pair<int, int> cases[] = {{0, 0},  {1, 10},    {2, 14},       {4, 20},
+                                         {8, 28}, {100, 100}, {32767, 1810}, {-3, 0}};
     for (const auto& [r, n] : cases) EXPECT_EQ(ellipse_segments(r), n) << r;
     draw_ellipse(30, 30, 0, 0, 255, 0, 0, 255, true); // no shape, no division by zero
     draw_ellipse(30, 30, 10, 6, 255, 0, 0, 255, true);
     const std::vector<std::string> px = read_red(18, 22, 25, 17);
-    EXPECT_EQ(px[8][12], '#');  // the centre
-    EXPECT_EQ(px[8][2], '#');   // near the left end of the x radius
-    EXPECT_EQ(px[0][0], '.');   // corners of the bounding box stay dark
+    EXPECT_EQ(px[8][12], '#'); // the centre
+    EXPECT_EQ(px[8][2], '#');  // near the left end of the x radius
+    EXPECT_EQ(px[0][0], '.');  // corners of the bounding box stay dark
     EXPECT_EQ(px[16][24], '.');
 }
 

@@ -67,7 +67,6 @@ Font* fixture_font()
     return get_font(fixture_id);
 }
 
-
 // The green channel of one pixel (top-left origin).
 int green_at(int x, int y)
 {
@@ -117,12 +116,11 @@ TEST(Font, GlyphBoxesComeFromTheInkOfEachCell)
         int width;
     };
     const Case cases[] = {
-        {'H', 1, 3}, {'I', 2, 1}, {'A', 0, 5}, {'|', 3, 1},
-        {'m', 1, 5},  // the magenta spacer after the ink counts
-        {'\t', 0, 1}, // a lone spacer: one pixel of advance
-        {'W', 0, 8},  // ink in the last column
-        {'x', 0, 8},  // empty cells are whole cells
-        {'\r', 0, 8}, {0, 0, 8}, {255, 0, 8},
+        {'H', 1, 3},  {'I', 2, 1}, {'A', 0, 5}, {'|', 3, 1}, {'m', 1, 5}, // the magenta spacer after the ink counts
+        {'\t', 0, 1},                                                     // a lone spacer: one pixel of advance
+        {'W', 0, 8},                                                      // ink in the last column
+        {'x', 0, 8},                                                      // empty cells are whole cells
+        {'\r', 0, 8}, {0, 0, 8},   {255, 0, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -215,17 +213,12 @@ TEST(Font, MeasureWidthOfLinesAndMultiLineText)
         int width;
     };
     const Case cases[] = {
-        {"", 0},
-        {"H", 3},
-        {"HI", 4},
-        {"H I", 8},     // a blank is the space width
-        {"H  ", 11},    // trailing blanks count
-        {"I\nHH", 6},   // the widest line, not the last
-        {"HH\nI\n", 6}, // a final line feed adds no width
-        {"\n\n", 0},
-        {"\t\r", 9},    // tab and CR are glyphs: one spacer pixel, then a whole empty cell
-        {"Hm", 8},
-        {"\xff", 8},    // upper-half bytes index their own cells
+        {"", 0},        {"H", 3},    {"HI", 4}, {"H I", 8}, // a blank is the space width
+        {"H  ", 11},                                        // trailing blanks count
+        {"I\nHH", 6},                                       // the widest line, not the last
+        {"HH\nI\n", 6},                                     // a final line feed adds no width
+        {"\n\n", 0},    {"\t\r", 9}, // tab and CR are glyphs: one spacer pixel, then a whole empty cell
+        {"Hm", 8},      {"\xff", 8}, // upper-half bytes index their own cells
     };
     for (const Case& c : cases) EXPECT_EQ(font->measure_width(c.text), c.width) << '"' << c.text << '"';
 }

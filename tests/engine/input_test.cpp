@@ -33,7 +33,10 @@ void push(SDL_Event e)
 
 // SDL's own mouse state does not see pushed events: the tests keep it beside them.
 std::uint32_t fake_mouse_mask = 0;
-std::uint32_t read_fake_mouse_mask() { return fake_mouse_mask; }
+std::uint32_t read_fake_mouse_mask()
+{
+    return fake_mouse_mask;
+}
 
 void push_mouse_button(int button, bool down)
 {
@@ -235,11 +238,8 @@ TEST_F(Input, ForcedStatesDecideAlone)
         std::int32_t forced;
         bool pressed, held, released;
     } cases[] = {
-        {forced_none, true, true, false},
-        {forced_held, false, true, false},
-        {forced_pressed, true, true, false},
-        {forced_released, false, false, true},
-        {7, false, false, false},
+        {forced_none, true, true, false},      {forced_held, false, true, false}, {forced_pressed, true, true, false},
+        {forced_released, false, false, true}, {7, false, false, false},
     };
     for (const auto& c : cases) {
         InputBinding b = key_binding(SDL_SCANCODE_F6);
@@ -348,9 +348,11 @@ TEST_F(Input, MouseMotionMapsIntoLogicalPixels)
 TEST_F(Input, TypedTextIsConvertedWholeAndBounded)
 {
     text_input.clear();
-    push_text("\xC3\xA9\xE2\x82\xAC" "ab\xC5\x92"); // e acute, euro sign, a, b, OE: 9 bytes
+    push_text("\xC3\xA9\xE2\x82\xAC"
+              "ab\xC5\x92"); // e acute, euro sign, a, b, OE: 9 bytes
     frame();
-    EXPECT_EQ(text_input, "\xE9\xA4" "ab\xBC");
+    EXPECT_EQ(text_input, "\xE9\xA4"
+                          "ab\xBC");
 
     text_input.clear();
     const std::string full(31, 'x');
@@ -567,11 +569,11 @@ TEST_F(Input, NumbersBeyondTheArraysReadAsNothing)
     push_mouse_button(12, true);
     frame();
 
-    std::vector<InputBinding> bad = {key_binding(-1), key_binding(100000), key_binding(0, -5), mouse_binding(0),
-                                     mouse_binding(200), pad_button_binding(7, 0), pad_button_binding(0, 4),
-                                     pad_button_binding(0, 255), hat_binding(0, 0, 200), hat_binding(0, 0, 4),
-                                     hat_binding(0, 255, 0), hat_binding(0, 1, 0), hat_binding(9, 0, 0),
-                                     axis_binding(0, 254, 10), axis_binding(0, 2, 10), axis_binding(3, 0, 10)};
+    std::vector<InputBinding> bad = {
+        key_binding(-1),        key_binding(100000),      key_binding(0, -5),       mouse_binding(0),
+        mouse_binding(200),     pad_button_binding(7, 0), pad_button_binding(0, 4), pad_button_binding(0, 255),
+        hat_binding(0, 0, 200), hat_binding(0, 0, 4),     hat_binding(0, 255, 0),   hat_binding(0, 1, 0),
+        hat_binding(9, 0, 0),   axis_binding(0, 254, 10), axis_binding(0, 2, 10),   axis_binding(3, 0, 10)};
     InputBinding odd_kind = key_binding(SDL_SCANCODE_SPACE);
     odd_kind.kind = 99;
     bad.push_back(odd_kind);
@@ -605,9 +607,12 @@ TEST_F(Input, NumbersBeyondTheArraysReadAsNothing)
 TEST_F(Input, DescriptionsComeFromTheStringTable)
 {
     const std::vector<std::pair<std::string, std::string>> texts = {
-        {"InputNone", "None"},           {"KeyEscape", "Esc"},
-        {"MouseB3", "Right button"},     {"GamepadButton", "Button %sBUTTONID"},
-        {"GamepadHat", "Hat %sHATID %sHATDIR"}, {"GamepadHatDir3", "up"},
+        {"InputNone", "None"},
+        {"KeyEscape", "Esc"},
+        {"MouseB3", "Right button"},
+        {"GamepadButton", "Button %sBUTTONID"},
+        {"GamepadHat", "Hat %sHATID %sHATDIR"},
+        {"GamepadHatDir3", "up"},
         {"GamepadAxis", "Axis %sAXISID"},
     };
     for (const auto& [key, text] : texts) StringTable[key] = text;

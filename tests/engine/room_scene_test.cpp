@@ -97,7 +97,7 @@ TEST_F(RoomScene, TileLayersBecomeBackgroundsInRecordOrderAndDraw)
 
     glClear(GL_COLOR_BUFFER_BIT);
     render_draw_list();
-    EXPECT_EQ(pixel(4, 4), 0x0000FFu);  // the own-depth layer lies in front
+    EXPECT_EQ(pixel(4, 4), 0x0000FFu); // the own-depth layer lies in front
     EXPECT_EQ(pixel(20, 4), 0x00FF00u);
     EXPECT_EQ(pixel(4, 20), 0xFFFF00u);
     EXPECT_EQ(pixel(40, 4), 0x000000u);

@@ -155,7 +155,7 @@ TEST_F(Screen, WindowKeysSwitchModes)
     };
     const Step steps[] = {
         {SDL_SCANCODE_F4, 2, desktop.w, desktop.h, static_cast<float>(desktop.h / 360)}, // borderless desktop
-        {SDL_SCANCODE_F4, 0, 1280, 720, 2.0f}, // F4 again: back to a window
+        {SDL_SCANCODE_F4, 0, 1280, 720, 2.0f},                                           // F4 again: back to a window
         {SDL_SCANCODE_F2, 0, 640, 360, 1.0f},
         {SDL_SCANCODE_F3, 0, 1280, 720, 2.0f},
     };

@@ -28,7 +28,8 @@ void write_sheet(const std::string& path)
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c) {
             SDL_Rect cell{4 + c * 8, 4 + r * 8, 8, 8};
-            SDL_FillRect(s, &cell, SDL_MapRGBA(s->format, static_cast<Uint8>(40 + 60 * c), static_cast<Uint8>(100 * r), 0, 255));
+            SDL_FillRect(s, &cell,
+                         SDL_MapRGBA(s->format, static_cast<Uint8>(40 + 60 * c), static_cast<Uint8>(100 * r), 0, 255));
         }
     ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
     SDL_FreeSurface(s);

@@ -63,8 +63,7 @@ Frame read_frame()
 {
     Frame f;
     f.px.resize(static_cast<std::size_t>(view.width) * view.height * 4);
-    glReadPixels(viewport_offset.x, viewport_offset.y, view.width, view.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                 f.px.data());
+    glReadPixels(viewport_offset.x, viewport_offset.y, view.width, view.height, GL_RGBA, GL_UNSIGNED_BYTE, f.px.data());
     return f;
 }
 
@@ -111,9 +110,9 @@ struct PassRecord {
     int counter = 0;
     bool skipped = false;
     int result = 0;
-    Rgb probe_old;  // (20, 340): green in the old room
-    Rgb probe_new;  // (550, 30): blue in the new room
-    Frame frame;    // only for the counters asked for
+    Rgb probe_old; // (20, 340): green in the old room
+    Rgb probe_new; // (550, 30): blue in the new room
+    Frame frame;   // only for the counters asked for
 };
 
 TransitionCallback recorded_effect = nullptr;
@@ -150,8 +149,8 @@ void expect_hole(const Frame& f, int cx, int cy, int r, Rgb (*picture)(int, int)
             const Rgb got = f.at(x, y);
             const bool bad = (d > r + 1 && got != black) || (d < r - 2 && got != picture(x, y));
             if (bad && ++wrong <= 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") at distance " << d << " from (" << cx << ", "
-                              << cy << ") with radius " << r << " is " << ::testing::PrintToString(got);
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") at distance " << d << " from (" << cx << ", " << cy
+                              << ") with radius " << r << " is " << ::testing::PrintToString(got);
         }
     }
     EXPECT_EQ(wrong, 0);
@@ -241,8 +240,8 @@ TEST(TransitionMath, FadeAlphaRisesToTheHalfThenFalls)
         int counter, fps, alpha;
     };
     const Case cases[] = {
-        {0, 60, 0},   {15, 60, 127}, {30, 60, 255}, {31, 60, 246}, {45, 60, 127}, {60, 60, 0},
-        {61, 61, 0},  {30, 61, 255}, {0, 1, 0},     {1, 1, 255},   {2, 2, 0},     {1, 2, 255},
+        {0, 60, 0},  {15, 60, 127}, {30, 60, 255}, {31, 60, 246}, {45, 60, 127}, {60, 60, 0},
+        {61, 61, 0}, {30, 61, 255}, {0, 1, 0},     {1, 1, 255},   {2, 2, 0},     {1, 2, 255},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "counter " << c.counter << " at " << c.fps << " fps");
@@ -257,7 +256,7 @@ TEST(TransitionMath, IrisRadiusClosesToZeroAndOpensToTheWidth)
         int counter, width, radius;
     };
     const Case cases[] = {
-        {0, 640, 640}, {30, 640, 319}, {58, 640, 21}, {60, 640, 0}, {62, 640, 0},
+        {0, 640, 640}, {30, 640, 319}, {58, 640, 21},   {60, 640, 0},    {62, 640, 0},
         {90, 640, 0},  {92, 640, 21},  {120, 640, 320}, {150, 640, 640}, {60, 320, 0},
     };
     for (const Case& c : cases) {
@@ -278,7 +277,7 @@ TEST_F(Transition, FadeThroughBlackGoesFromTheOldPictureToTheNew)
         bool old_room;
         int alpha;
     };
-    const Case cases[] = {{0, true, 0},     {15, true, 127}, {30, true, 255},
+    const Case cases[] = {{0, true, 0},     {15, true, 127},  {30, true, 255},
                           {31, false, 246}, {45, false, 127}, {60, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.counter);
@@ -291,8 +290,9 @@ TEST_F(Transition, FadeThroughBlackGoesFromTheOldPictureToTheNew)
             const Rgb picture = c.old_room ? old_picture(pt[0], pt[1]) : new_picture(pt[0], pt[1]);
             const Rgb want = faded(picture, 0, c.alpha);
             const Rgb got = p->frame.at(pt[0], pt[1]);
-            EXPECT_TRUE(close_to(got, want)) << "at (" << pt[0] << ", " << pt[1] << "): " << ::testing::PrintToString(got)
-                                         << ", want " << ::testing::PrintToString(want);
+            EXPECT_TRUE(close_to(got, want))
+                << "at (" << pt[0] << ", " << pt[1] << "): " << ::testing::PrintToString(got) << ", want "
+                << ::testing::PrintToString(want);
         }
     }
 }
@@ -424,8 +424,8 @@ TEST_F(Transition, IrisClosesOnThePointAndOpensOnTheTarget)
         Rgb (*picture)(int, int);
     };
     const Case cases[] = {
-        {0, 200, 150, 640, &old_picture},  {40, 200, 150, 213, &old_picture},
-        {60, 200, 150, 0, &old_picture},   {76, 0, 0, -10, &old_picture}, // closed: black throughout
+        {0, 200, 150, 640, &old_picture},   {40, 200, 150, 213, &old_picture},
+        {60, 200, 150, 0, &old_picture},    {76, 0, 0, -10, &old_picture}, // closed: black throughout
         {100, 416, 108, 106, &new_picture}, {150, 416, 108, 640, &new_picture},
     };
     for (const Case& c : cases) {
@@ -460,14 +460,14 @@ TEST_F(Transition, IrisMaskCoversEverythingOutsideTheCircle)
         int cx, cy, r;      // centre on the screen
     };
     const Case cases[] = {
-        {0, 0, 320, 180, 50},   {0, 0, 320, 180, 640}, {0, 0, 320, 180, 0},  {0, 0, 5, 5, 50},
-        {0, 0, 5, 5, 640},      {0, 0, 635, 355, 50},  {0, 0, 635, 355, 0},  {0, 0, 635, 355, 640},
-        {0, 0, -200, 180, 50},  {0, 0, 320, 600, 100}, {0, 0, -30, 180, 50}, {0, 0, 660, -20, 60},
+        {0, 0, 320, 180, 50},    {0, 0, 320, 180, 640},  {0, 0, 320, 180, 0},  {0, 0, 5, 5, 50},
+        {0, 0, 5, 5, 640},       {0, 0, 635, 355, 50},   {0, 0, 635, 355, 0},  {0, 0, 635, 355, 640},
+        {0, 0, -200, 180, 50},   {0, 0, 320, 600, 100},  {0, 0, -30, 180, 50}, {0, 0, 660, -20, 60},
         {100, 50, 320, 180, 50}, {100, 50, 5, 350, 200},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "view (" << c.view_x << ", " << c.view_y << "), centre (" << c.cx
-                                          << ", " << c.cy << "), r " << c.r);
+        SCOPED_TRACE(::testing::Message() << "view (" << c.view_x << ", " << c.view_y << "), centre (" << c.cx << ", "
+                                          << c.cy << "), r " << c.r);
         view.x = c.view_x;
         view.y = c.view_y;
         glClear(GL_COLOR_BUFFER_BIT);

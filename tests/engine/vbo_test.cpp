@@ -33,7 +33,7 @@ TEST(Vbo, MultiQuadIndicesGrowButNeverShrink)
 {
     VBO_QuadMulti m;
     m.init(floats(64), 64, usage_static_draw);
-    const std::vector<std::uint16_t> four_quads = {0, 1, 2, 0, 2, 3, 4,  5,  6,  4,  6,  7,
+    const std::vector<std::uint16_t> four_quads = {0, 1, 2,  0, 2,  3,  4,  5,  6,  4,  6,  7,
                                                    8, 9, 10, 8, 10, 11, 12, 13, 14, 12, 14, 15};
     EXPECT_EQ(m.index_count, 24u);
     EXPECT_EQ(std::vector<std::uint16_t>(m.indices.get(), m.indices.get() + 24), four_quads);
@@ -125,7 +125,8 @@ TEST(Vbo, RegistryHoldsExactlyTheLiveBuffersAndCachesFollowGl)
             EXPECT_EQ(static_cast<std::uint32_t>(gl_int(GL_ARRAY_BUFFER_BINDING)), bound_array_buffer);
             EXPECT_EQ(static_cast<std::uint32_t>(gl_int(GL_ELEMENT_ARRAY_BUFFER_BINDING)), bound_element_buffer);
         }
-        const std::size_t live = static_cast<std::size_t>(std::count_if(made.begin(), made.end(), [](auto* q) { return q; }));
+        const std::size_t live =
+            static_cast<std::size_t>(std::count_if(made.begin(), made.end(), [](auto* q) { return q; }));
         EXPECT_EQ(VboRegistry.size(), before + live);
     }
     EXPECT_EQ(VboRegistry.size(), before);

@@ -29,13 +29,9 @@ void record_log(void* userdata, int category, SDL_LogPriority priority, const ch
 }
 
 constexpr SoundTableEntry test_sounds[] = {
-    {0, "SND_type", "sfx/type.wav"},
-    {1, "SND_tick", "sfx/type.wav"}, // one file under two ids
-    {2, "SND_gate", "sfx/gate.wav"},
-    {3, "SND_tap", "sfx/tap.wav"},
-    {4, "SND_break", "sfx/break.wav"},
-    {5, "SND_escape", "sfx/escape.wav"},
-    {6, "SND_sword1", "sfx/sword1.wav"},
+    {0, "SND_type", "sfx/type.wav"},     {1, "SND_tick", "sfx/type.wav"}, // one file under two ids
+    {2, "SND_gate", "sfx/gate.wav"},     {3, "SND_tap", "sfx/tap.wav"},       {4, "SND_break", "sfx/break.wav"},
+    {5, "SND_escape", "sfx/escape.wav"}, {6, "SND_sword1", "sfx/sword1.wav"},
 };
 
 constexpr MusicTableEntry test_music[] = {

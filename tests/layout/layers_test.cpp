@@ -174,13 +174,12 @@ TEST(ReadIncludes, FindsEveryQuotedIncludeOfTheEngineAndGameSources)
     ASSERT_TRUE(folder.made());
     const fs::path root = folder.path();
     write_text(root / "engine/gfx/b.h", "#pragma once\n");
-    write_text(root / "engine/gfx/a.cpp",
-               "#include \"engine/gfx/a.h\"\n"
-               "// #include \"engine/debug/commented_out.h\"\n"
-               "  #  include \"engine/text/font.h\"\n"
-               "#include <SDL.h>\n"
-               "#include \"b.h\"\n"
-               "#include \"../input/input.h\"\n");
+    write_text(root / "engine/gfx/a.cpp", "#include \"engine/gfx/a.h\"\n"
+                                          "// #include \"engine/debug/commented_out.h\"\n"
+                                          "  #  include \"engine/text/font.h\"\n"
+                                          "#include <SDL.h>\n"
+                                          "#include \"b.h\"\n"
+                                          "#include \"../input/input.h\"\n");
     write_text(root / "game/main.cpp", "#include \"engine/engine.h\"\n");
     write_text(root / "engine/notes.txt", "#include \"game/factory.h\"\n");
     write_text(root / "tests/t.cpp", "#include \"game/factory.h\"\n");

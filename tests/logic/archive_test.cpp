@@ -19,7 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes bytes_of(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
 
 using qir_tuln::testing::read_file;
 using qir_tuln::testing::write_file;
@@ -36,7 +39,10 @@ Bytes patched_byte(Bytes bytes, std::size_t at, std::uint8_t value)
     return bytes;
 }
 
-Bytes cut(const Bytes& bytes, std::size_t length) { return Bytes(bytes.begin(), bytes.begin() + length); }
+Bytes cut(const Bytes& bytes, std::size_t length)
+{
+    return Bytes(bytes.begin(), bytes.begin() + length);
+}
 
 // Header, count and directory written by hand, for damage the writer refuses to make.
 Bytes raw_archive(std::uint32_t count, const std::vector<std::pair<std::string, std::uint32_t>>& entries,
@@ -63,10 +69,7 @@ protected:
         ASSERT_TRUE(folder_.made());
     }
 
-    void TearDown() override
-    {
-        qir_tuln::testing::reset_engine_state();
-    }
+    void TearDown() override { qir_tuln::testing::reset_engine_state(); }
 
     std::string take_output() { return output_.take(); }
 
@@ -77,8 +80,8 @@ private:
 
 TEST_F(ArchiveTest, WriterLaysOutTheExactBytes)
 {
-    const Bytes expected = {0x86, 'T', 'u', 'l', 'n', 'A', 1, 2,   0, 0, 0, 'a', 0, 2, 0,
-                            0,    0,   'b', 'c', 0,   0,   0, 0, 0, 7, 8};
+    const Bytes expected = {0x86, 'T', 'u', 'l', 'n', 'A', 1, 2, 0, 0, 0, 'a', 0,
+                            2,    0,   0,   0,   'b', 'c', 0, 0, 0, 0, 0, 7,   8};
     EXPECT_EQ(build_archive({{"a", {7, 8}}, {"bc", {}}}), expected);
 }
 
@@ -240,11 +243,23 @@ TEST_F(ArchiveTest, BrokenArchives)
         {"count 0xFFFFFFFF", Disk::file, patched_u32(good, 7, 0xFFFFFFFFu), truncated, false, {}},
         {"2000-byte name", Disk::file, raw_archive(1, {{std::string(2000, 'n'), 1}}, "x"), truncated, false, {}},
         {"data past 4 GiB", Disk::file, patched_u32(good, 20, 0xFFFFFFF0u), truncated, false, {}},
-        {"truncated data member", Disk::file, cut(good, 48), " ok.\n", true,
+        {"truncated data member",
+         Disk::file,
+         cut(good, 48),
+         " ok.\n",
+         true,
          {{"last.bin", std::nullopt}, {"good.txt", "good"}}},
-        {"member size 0xFFFFFFF0", Disk::file, patched_u32(good, 33, 0xFFFFFFF0u), " ok.\n", true,
+        {"member size 0xFFFFFFF0",
+         Disk::file,
+         patched_u32(good, 33, 0xFFFFFFF0u),
+         " ok.\n",
+         true,
          {{"last.bin", std::nullopt}, {"good.txt", "good"}}},
-        {"duplicate names", Disk::file, raw_archive(3, {{"dup", 2}, {"dup", 3}, {"x", 1}}, "AABBBC"), " ok.\n", true,
+        {"duplicate names",
+         Disk::file,
+         raw_archive(3, {{"dup", 2}, {"dup", 3}, {"x", 1}}, "AABBBC"),
+         " ok.\n",
+         true,
          {{"dup", "AA"}, {"x", "C"}}},
     };
     for (const Case& c : cases) {

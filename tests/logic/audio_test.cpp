@@ -20,11 +20,8 @@ void record_log(void*, int, SDL_LogPriority, const char* message)
 
 // A small game's tables: a name that is another's prefix, one file under two ids.
 constexpr SoundTableEntry test_sounds[] = {
-    {0, "SND_type", "sfx/type.wav"},
-    {1, "SND_tick", "sfx/type.wav"},
-    {2, "SND_gate", "sfx/gate.wav"},
-    {3, "SND_switch2", "sfx/switch2.wav"},
-    {4, "SND_switch2_s", "sfx/switch2_s.wav"},
+    {0, "SND_type", "sfx/type.wav"},       {1, "SND_tick", "sfx/type.wav"},           {2, "SND_gate", "sfx/gate.wav"},
+    {3, "SND_switch2", "sfx/switch2.wav"}, {4, "SND_switch2_s", "sfx/switch2_s.wav"},
 };
 
 constexpr MusicTableEntry test_music[] = {
@@ -112,9 +109,8 @@ TEST(SoundTable, NamesMatchExactly)
         const char* name;
         int id;
     } cases[] = {
-        {"SND_type", 0},   {"SND_tick", 1},   {"SND_gate", 2},  {"SND_switch2", 3},
-        {"SND_switch2_s", 4}, {"snd_gate", -1}, {"SND_gate ", -1}, {"SND_", -1},
-        {"", -1},          {"MUS_title", -1},
+        {"SND_type", 0},  {"SND_tick", 1},   {"SND_gate", 2}, {"SND_switch2", 3}, {"SND_switch2_s", 4},
+        {"snd_gate", -1}, {"SND_gate ", -1}, {"SND_", -1},    {"", -1},           {"MUS_title", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(sound_id_from_name(c.name), c.id) << '"' << c.name << '"';
     set_game_tables({});

@@ -56,10 +56,9 @@ TEST(BindingRead, NumbersOutsideTheirRangeReadAsNone)
 
     // The edges of each range are kept.
     IniFile ini;
-    ini.parse(
-        "[Input]\nButtonUpDevice=6\nButtonUpKeyboardScancode=511\nButtonUpKeyboardScancode2=1\n"
-        "ButtonUpMouseButton=9\nButtonUpGamepadPadID=255\nButtonUpGamepadButton=0\nButtonUpGamepadHatID=255\n"
-        "ButtonUpGamepadAxisID=0\nButtonUpGamepadHatDir=3\nButtonUpGamepadAxisThreshold=-32768\n");
+    ini.parse("[Input]\nButtonUpDevice=6\nButtonUpKeyboardScancode=511\nButtonUpKeyboardScancode2=1\n"
+              "ButtonUpMouseButton=9\nButtonUpGamepadPadID=255\nButtonUpGamepadButton=0\nButtonUpGamepadHatID=255\n"
+              "ButtonUpGamepadAxisID=0\nButtonUpGamepadHatDir=3\nButtonUpGamepadAxisThreshold=-32768\n");
     InputBinding up = arrow_up;
     read_binding(ini, up, "ButtonUp");
     EXPECT_EQ(up.kind, binding_kind_any);

@@ -63,11 +63,16 @@ TEST_F(Camera, SmoothStepIsATenthTruncatedAndCappedPerAxis)
         int move_x, move_y;
     };
     const Case cases[] = {
-        {9, 9, 0, 0, 4, 4, 0, 0},           {10, 10, 0, 0, 4, 4, 1, 1},
-        {39, 25, 0, 0, 4, 4, 3, 2},         {100, 100, 0, 0, 4, 4, 4, 4},
-        {-9, -9, 0, 0, 4, 4, 0, 0},         {-10, -15, 0, 0, 4, 4, -1, -1},
-        {-100, 45, 0, 0, 4, 4, -4, 4},      {100, -100, 0, 0, 7, 2, 7, -2},
-        {0, 0, 20, 30, 4, 4, 2, 3},         {0, 0, -60, 15, 4, 4, -4, 1},
+        {9, 9, 0, 0, 4, 4, 0, 0},
+        {10, 10, 0, 0, 4, 4, 1, 1},
+        {39, 25, 0, 0, 4, 4, 3, 2},
+        {100, 100, 0, 0, 4, 4, 4, 4},
+        {-9, -9, 0, 0, 4, 4, 0, 0},
+        {-10, -15, 0, 0, 4, 4, -1, -1},
+        {-100, 45, 0, 0, 4, 4, -4, 4},
+        {100, -100, 0, 0, 7, 2, 7, -2},
+        {0, 0, 20, 30, 4, 4, 2, 3},
+        {0, 0, -60, 15, 4, 4, -4, 1},
         {1000000, -1000000, 0, 0, 4, 4, 4, -4},
     };
     camera_smooth = true;
@@ -97,15 +102,12 @@ TEST_F(Camera, DeadZonePutsTheLeavingPointOnTheEdge)
         int view_x, view_y;
     };
     const Case cases[] = {
-        {0, 0, 100, 100, 100, 100},   // on the top-left edge: stays
-        {0, 0, 740, 460, 100, 100},   // on the far edges: stays
-        {0, 0, 741, 461, 101, 101},   // one pixel out: the point lands on the edge
-        {0, 0, 99, 99, 99, 99},
-        {0, 0, 2000, -500, 1360, -500},
-        {50, 40, 690, 420, 100, 100},
-        {50, 40, 691, 421, 101, 101},
-        {50, 40, 149, 139, 99, 99},
-        {320, 180, 1000, 1000, 680, 820}, // half-view margins centre the point
+        {0, 0, 100, 100, 100, 100}, // on the top-left edge: stays
+        {0, 0, 740, 460, 100, 100}, // on the far edges: stays
+        {0, 0, 741, 461, 101, 101}, // one pixel out: the point lands on the edge
+        {0, 0, 99, 99, 99, 99},       {0, 0, 2000, -500, 1360, -500},
+        {50, 40, 690, 420, 100, 100}, {50, 40, 691, 421, 101, 101},
+        {50, 40, 149, 139, 99, 99},   {320, 180, 1000, 1000, 680, 820}, // half-view margins centre the point
     };
     const int cell_width = 24;
     room_width = 100000;
@@ -138,11 +140,11 @@ TEST_F(Camera, ClampToTheRoomOrTheBounds)
         {2000, 1000, {}, -5000, -5000, 0, 0},
         {2000, 1000, {}, 5000, 5000, 1360, 640},
         {2000, 1000, {}, 1000, 500, 680, 320},
-        {640, 360, {}, 900, 900, 0, 0},            // room as large as the view
+        {640, 360, {}, 900, 900, 0, 0}, // room as large as the view
         {640, 360, {}, -900, -900, 0, 0},
-        {400, 200, {}, 100, 100, -240, -160},      // smaller room: the high limit
-        {400, 200, {}, -900, -900, -240, -160},    // also from a position below zero
-        {0, 0, {}, 50, 50, -640, -360},            // an empty room
+        {400, 200, {}, 100, 100, -240, -160},   // smaller room: the high limit
+        {400, 200, {}, -900, -900, -240, -160}, // also from a position below zero
+        {0, 0, {}, 50, 50, -640, -360},         // an empty room
         {2000, 1000, {500, 50, 1000, 100, true}, -5000, -5000, 100, 50},
         {2000, 1000, {500, 50, 1000, 100, true}, 5000, 5000, 360, 140},
         {2000, 1000, {300, 100, 600, 200, true}, 0, 0, -40, -60}, // bounds smaller than the view
@@ -370,8 +372,8 @@ TEST_F(CameraShake, EndsAtZeroForEveryStrength)
         int strength, ms;
     };
     // Strong and long shakes decay for hundreds of frames: the angle must stay in range.
-    const Case cases[] = {{2, 100}, {100, 200}, {1000, 500}, {32767, 3000}, {INT_MAX, 1000},
-                          {-10, 500}, {INT_MIN, 100}, {0, 500}};
+    const Case cases[] = {{2, 100},        {100, 200}, {1000, 500},    {32767, 3000},
+                          {INT_MAX, 1000}, {-10, 500}, {INT_MIN, 100}, {0, 500}};
     for (const Case& c : cases) {
         random_seed(static_cast<unsigned>(c.strength) ^ 0x5eedu);
         view.x = base_x - 320;

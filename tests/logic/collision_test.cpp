@@ -170,8 +170,8 @@ TEST_F(Collision, SlopesInAllFourOrientations)
 TEST_F(Collision, SteepFarSlopeLineStaysInRange)
 {
     // The line value at the box's edge is around -3e19: held in range, the box still covers the slope.
-    EXPECT_TRUE(rect_slope_overlap(-4'000'000'000, 10, 4'000'000'000, -5'000'000'000, 0, -3'000'000'000, 1,
-        3'000'000'000));
+    EXPECT_TRUE(
+        rect_slope_overlap(-4'000'000'000, 10, 4'000'000'000, -5'000'000'000, 0, -3'000'000'000, 1, 3'000'000'000));
 }
 
 TEST_F(Collision, RectCircleDistanceIncludesEdgesAndDoesNotOverflow)
@@ -204,7 +204,8 @@ TEST_F(Collision, ParkedShapesFarOutsideTheRoomNeitherOverflowNorHit)
 {
     // Disabled props are parked at the most negative position; their far edge is below INT_MIN.
     CollisionLayer& walls = first_collision_layer();
-    for (std::int32_t kind : {shape_rectangle, shape_slope, shape_circle}) walls.add_shape(INT_MIN, INT_MIN, -16, -16, kind);
+    for (std::int32_t kind : {shape_rectangle, shape_slope, shape_circle})
+        walls.add_shape(INT_MIN, INT_MIN, -16, -16, kind);
     const Probe at_origin(0, 0);
     const Probe at_far_end(INT_MAX, INT_MAX);
     EXPECT_EQ(check_collision_layer(at_origin, 0, 0, 0), -1);
@@ -217,11 +218,11 @@ TEST_F(Collision, LayersAreAppendedOnDemandAndMissingOnesAnswerNothing)
 {
     const Probe b(0, 0);
     EXPECT_EQ(check_collision_layer(b, 0, 0, 0), -1);
-    EXPECT_EQ(collision_layer_query(b, 0, 0, 0, 0), -1);   // no layer at all
+    EXPECT_EQ(collision_layer_query(b, 0, 0, 0, 0), -1); // no layer at all
     get_collision_layer(2).add_shape(0, 0, 16, 16, shape_rectangle);
     EXPECT_EQ(collision_layers.size(), 3u);
     EXPECT_EQ(collision_layer_query(b, 2, 0, 0, 0), 0);
-    EXPECT_EQ(collision_layer_query(b, 3, 0, 0, 0), -1);   // past the end
+    EXPECT_EQ(collision_layer_query(b, 3, 0, 0, 0), -1); // past the end
     EXPECT_EQ(collision_layer_query(b, -1, 0, 0, 0), -1);
     EXPECT_EQ(&first_collision_layer(), &collision_layers[0]);
 
@@ -394,9 +395,9 @@ TEST_F(Collision, CircleFillsTheCellsWithinItsRadius)
     ASSERT_TRUE(layer.reset_grid(4, 4, 40, 40));
     // 8 cells of 4 px: centre (16, 16), radius 16; the corner cells lie just outside.
     const CollisionShape* round = layer.add_grid_shape(shape_circle, 0, 0, 8, 8);
-    EXPECT_EQ(picture(layer, round, 9, 9), (std::vector<std::string>{
-        ".XXXXXX..", "XXXXXXXX.", "XXXXXXXX.", "XXXXXXXX.", "XXXXXXXX.", "XXXXXXXX.", "XXXXXXXX.", ".XXXXXX..",
-        "........."}));
+    EXPECT_EQ(picture(layer, round, 9, 9),
+              (std::vector<std::string>{".XXXXXX..", "XXXXXXXX.", "XXXXXXXX.", "XXXXXXXX.", "XXXXXXXX.", "XXXXXXXX.",
+                                        "XXXXXXXX.", ".XXXXXX..", "........."}));
 
     // The fill centres a circle at y + w / 2 and uses the height only for the rows it visits.
     CollisionLayer flat;
@@ -457,7 +458,7 @@ TEST_F(Collision, GridRunsCountOncePerRunAcrossColumns)
         ASSERT_TRUE(layer.reset_grid(16, 16, 64, 64));
         // Both shapes cover the whole 2 x 2 block; place them by hand.
         CollisionShape* shapes[2] = {layer.add_grid_shape(shape_rectangle, 0, 0, 2, 2),
-            layer.add_grid_shape(shape_rectangle, 0, 0, 2, 2)};
+                                     layer.add_grid_shape(shape_rectangle, 0, 0, 2, 2)};
         const int order[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
         for (int i = 0; i < 4; ++i)
             layer.grid[order[i][0]][order[i][1]] = c.cells[i] < 0 ? nullptr : shapes[c.cells[i]];
@@ -552,12 +553,12 @@ TEST_F(Collision, InstancePlaceSkipsSelfAndDestroyedAndKeepsOrder)
     EXPECT_EQ(instance_place(*self, 7, 0, 0), nullptr); // itself only
     Object* right = make(7, 16, 0);
     Object* further = make(7, 20, 0);
-    EXPECT_EQ(instance_place(*self, 7, 0, 0), nullptr);  // touching
-    EXPECT_EQ(instance_place(*self, 7, 1, 0), right);    // first in registration order
+    EXPECT_EQ(instance_place(*self, 7, 0, 0), nullptr); // touching
+    EXPECT_EQ(instance_place(*self, 7, 1, 0), right);   // first in registration order
     EXPECT_EQ(instance_place(*self, 7, 5, 0), right);
-    EXPECT_EQ(instance_place(*self, 8, 5, 0), nullptr);  // other type
+    EXPECT_EQ(instance_place(*self, 8, 5, 0), nullptr); // other type
     instance_destroy(right);
-    EXPECT_EQ(instance_place(*self, 7, 5, 0), further);  // before the flush already
+    EXPECT_EQ(instance_place(*self, 7, 5, 0), further); // before the flush already
     flush_destroy_queue();
     EXPECT_EQ(instance_place(*self, 7, 5, 0), further);
     EXPECT_EQ(instance_place(*self, 99, 5, 0), nullptr); // never used

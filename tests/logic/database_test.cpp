@@ -43,12 +43,19 @@ void clear_folder()
     for (const fs::path& entry : entries) fs::remove_all(entry);
 }
 
-Bytes cut(const Bytes& bytes, std::size_t length) { return Bytes(bytes.begin(), bytes.begin() + length); }
+Bytes cut(const Bytes& bytes, std::size_t length)
+{
+    return Bytes(bytes.begin(), bytes.begin() + length);
+}
 
 // Little-endian fields written by hand, for bytes the writer would refuse to make.
 struct Raw {
     Bytes bytes;
-    Raw& u8(std::uint8_t v) { bytes.push_back(v); return *this; }
+    Raw& u8(std::uint8_t v)
+    {
+        bytes.push_back(v);
+        return *this;
+    }
     Raw& u16(std::uint16_t v) { return u8(static_cast<std::uint8_t>(v)).u8(static_cast<std::uint8_t>(v >> 8)); }
     Raw& u32(std::uint32_t v) { return u16(static_cast<std::uint16_t>(v)).u16(static_cast<std::uint16_t>(v >> 16)); }
     Raw& str(const std::string& s)
@@ -59,15 +66,35 @@ struct Raw {
     operator Bytes() const { return bytes; }
 };
 
-Bytes header(std::uint8_t version, std::uint8_t kind) { return {0x86, 'T', 'u', 'l', 'n', 'D', 'B', version, kind}; }
+Bytes header(std::uint8_t version, std::uint8_t kind)
+{
+    return {0x86, 'T', 'u', 'l', 'n', 'D', 'B', version, kind};
+}
 const Bytes location_header = header(1, 0);
 const Bytes background_header = header(3, 1);
 const Bytes sprite_header = header(3, 2);
 
 Bytes raw_strip_sprite(std::uint32_t id, const std::string& name)
 {
-    return Raw{}.u32(id).str(name).str("gfx/s.png").u8(1).u16(0).u16(0).u16(8).u16(8).u8(1).u16(0)
-        .u16(0).u16(0).u16(3).u16(1000).u32(0).u32(0).u32(8).u32(8);
+    return Raw{}
+        .u32(id)
+        .str(name)
+        .str("gfx/s.png")
+        .u8(1)
+        .u16(0)
+        .u16(0)
+        .u16(8)
+        .u16(8)
+        .u8(1)
+        .u16(0)
+        .u16(0)
+        .u16(0)
+        .u16(3)
+        .u16(1000)
+        .u32(0)
+        .u32(0)
+        .u32(8)
+        .u32(8);
 }
 
 // A frame-list sprite up to its frame count; the frames follow.
@@ -76,7 +103,10 @@ Bytes raw_frame_list_sprite(std::uint32_t id, std::uint16_t frame_count)
     return Raw{}.u32(id).str("").str("").u8(0).u16(0).u16(0).u16(8).u16(8).u8(0).u16(frame_count);
 }
 
-Bytes raw_frame(std::uint8_t box_count) { return Raw{}.u16(0).u16(0).u16(0).u16(0).u16(0).u8(box_count); }
+Bytes raw_frame(std::uint8_t box_count)
+{
+    return Raw{}.u16(0).u16(0).u16(0).u16(0).u16(0).u8(box_count);
+}
 
 // A background up to its kind's tail.
 Bytes raw_background(std::uint32_t id, std::uint8_t kind, std::uint8_t tiling)
@@ -89,8 +119,14 @@ Bytes raw_location(const std::string& name, const std::string& room, std::uint32
     return Raw{}.str(name).str(room).u32(x).u32(y);
 }
 
-std::int32_t bg(std::int32_t thousandths) { return background_value_from_thousandths(thousandths); }
-std::int32_t speed(std::uint16_t thousandths) { return speed_from_thousandths(thousandths); }
+std::int32_t bg(std::int32_t thousandths)
+{
+    return background_value_from_thousandths(thousandths);
+}
+std::int32_t speed(std::uint16_t thousandths)
+{
+    return speed_from_thousandths(thousandths);
+}
 
 enum class Kind { location, background, sprite };
 
@@ -104,7 +140,10 @@ bool load(Kind kind, const std::string& path)
     return false;
 }
 
-std::string opening(const std::string& path) { return "Attempting to load TDB \"" + path + "\"...\n"; }
+std::string opening(const std::string& path)
+{
+    return "Attempting to load TDB \"" + path + "\"...\n";
+}
 
 std::string header_lines(int version)
 {
@@ -206,10 +245,7 @@ protected:
         ASSERT_TRUE(folder_.made());
     }
 
-    void TearDown() override
-    {
-        qir_tuln::testing::reset_engine_state();
-    }
+    void TearDown() override { qir_tuln::testing::reset_engine_state(); }
 
     std::string take_output() { return output_.take(); }
 
@@ -271,29 +307,34 @@ TEST_F(DatabaseTest, WriterLaysOutTheExactBytes)
         Bytes expected;
     };
     const Case cases[] = {
-        {"strip sprite", build_sprite_database({strip}),
-         {0x86, 'T', 'u', 'l', 'n', 'D', 'B', 3, 2,                   // header
-          7, 0, 0, 0, 0, 't', 0, 1, 1, 0, 2, 0, 3, 0, 4, 0, 0, 0, 0,  // id .. frame count
-          5, 0, 6, 0, 7, 1, 0xF4, 0x01,                               // row, first, last, speed 500
-          0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}},
-        {"frame-list sprite", build_sprite_database({frames}),
-         {0x86, 'T', 'u', 'l', 'n', 'D', 'B', 3, 2,
-          1, 2, 0, 0, 'f', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0,   // id .. loop, 1 frame
-          1, 0, 2, 0, 0xFD, 0xFF, 4, 0, 0xE8, 0x03, 1,                // row, column, offsets, speed, 1 box
-          0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"tileset", build_background_database({tiles}),
-         {0x86, 'T', 'u', 'l', 'n', 'D', 'B', 3, 1,
-          2, 0, 0, 0, 'b', 0, 'i', 0, 0, 2, 4,                        // id .. colour key, kind 2, tiling 4
-          0xFB, 0xFF, 0xFF, 0xFF, 0xE8, 0x03, 0x18, 0xFC, 0x25, 0x0A, 0, 0, 3,
-          16, 0, 0x20, 0x01, 1, 0,                                    // tile size, one animated tile
-          9, 0, 0xFA, 0, 2, 0, 10, 0, 0x0C, 0x0B}},
-        {"image list", build_background_database({list}),
-         {0x86, 'T', 'u', 'l', 'n', 'D', 'B', 3, 1,
-          4, 0, 0, 0, 0, 0, 1, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // kind 1, tiling 2
-          2, 0, 0xFF, 0xFF, 'a', 0, 0}},
-        {"locations", build_location_database({{0, "a", "r", 1, -2}, {0, "", "", 0, 0}}),
-         {0x86, 'T', 'u', 'l', 'n', 'D', 'B', 1, 0,
-          'a', 0, 'r', 0, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"strip sprite",
+         build_sprite_database({strip}),
+         {0x86, 'T',  'u',  'l',  'n', 'D', 'B',  3,    2,                               // header
+          7,    0,    0,    0,    0,   't', 0,    1,    1, 0, 2, 0, 3, 0, 4, 0, 0, 0, 0, // id .. frame count
+          5,    0,    6,    0,    7,   1,   0xF4, 0x01,                                  // row, first, last, speed 500
+          0xFF, 0xFF, 0xFF, 0xFF, 2,   0,   0,    0,    3, 0, 0, 0, 4, 0, 0, 0}},
+        {"frame-list sprite",
+         build_sprite_database({frames}),
+         {0x86, 'T',  'u',  'l',  'n',  'D',  'B', 3, 2,    1,    2, 0, 0, 'f', 0, 0,
+          0,    0,    0,    0,    0,    0,    0,   0, 0,    1,    1, 0, // id .. loop, 1 frame
+          1,    0,    2,    0,    0xFD, 0xFF, 4,   0, 0xE8, 0x03, 1,    // row, column, offsets, speed, 1 box
+          0xFE, 0xFF, 0xFF, 0xFF, 0,    0,    0,   0, 0,    0,    0, 0, 0, 0,   0, 0}},
+        {"tileset",
+         build_background_database({tiles}),
+         {0x86, 'T',  'u',  'l',  'n',  'D',  'B',  3,    1,    2,
+          0,    0,    0,    'b',  0,    'i',  0,    0,    2,    4, // id .. colour key, kind 2, tiling 4
+          0xFB, 0xFF, 0xFF, 0xFF, 0xE8, 0x03, 0x18, 0xFC, 0x25, 0x0A,
+          0,    0,    3,    16,   0,    0x20, 0x01, 1,    0, // tile size, one animated tile
+          9,    0,    0xFA, 0,    2,    0,    10,   0,    0x0C, 0x0B}},
+        {"image list",
+         build_background_database({list}),
+         {0x86, 'T', 'u',  'l',  'n', 'D', 'B', 3, 1, 4, 0, 0, 0, 0, 0, 1,
+          1,    2,   0,    0,    0,   0,   0,   0, 0, 0, 0, 0, 0, 0, 0, // kind 1, tiling 2
+          2,    0,   0xFF, 0xFF, 'a', 0,   0}},
+        {"locations",
+         build_location_database({{0, "a", "r", 1, -2}, {0, "", "", 0, 0}}),
+         {0x86, 'T',  'u',  'l',  'n',  'D', 'B', 1, 0, 'a', 0, 'r', 0, 1, 0, 0,
+          0,    0xFE, 0xFF, 0xFF, 0xFF, 0,   0,   0, 0, 0,   0, 0,   0, 0, 0}},
         {"blank records left out", build_sprite_database({SpriteRecord{}, SpriteRecord{}}), sprite_header},
     };
     for (const Case& c : cases) {
@@ -390,15 +431,30 @@ TEST_F(DatabaseTest, ThousandthsConversions)
 TEST_F(DatabaseTest, HandWrittenRecordsReadAsSpecified)
 {
     // Flag bytes other than 1 are off; each conversion is used where it belongs.
-    write_file("s.tdb", cat({sprite_header,
-                             Raw{}.u32(0).str("").str("").u8(2).u16(0).u16(0).u16(8).u16(8).u8(2).u16(1)
-                                 .u16(0).u16(0).u16(0).u16(0).u16(2597).u8(0)}));
+    write_file("s.tdb", cat({sprite_header, Raw{}
+                                                .u32(0)
+                                                .str("")
+                                                .str("")
+                                                .u8(2)
+                                                .u16(0)
+                                                .u16(0)
+                                                .u16(8)
+                                                .u16(8)
+                                                .u8(2)
+                                                .u16(1)
+                                                .u16(0)
+                                                .u16(0)
+                                                .u16(0)
+                                                .u16(0)
+                                                .u16(2597)
+                                                .u8(0)}));
     // A kind byte above 2 has no tail: the next record follows at once.
-    write_file("b.tdb", cat({background_header,
-                             Raw{}.u32(0).str("").str("").u8(2).u8(3).u8(0).u32(0xFFFFFFFF).u16(0).u16(0).u16(0)
-                                 .u16(0).u8(0),
-                             Raw{}.u32(1).str("").str("").u8(1).u8(1).u8(0).u32(0).u16(2597).u16(0).u16(0).u16(0)
-                                 .u8(0).u16(0).u16(2597)}));
+    write_file(
+        "b.tdb",
+        cat({background_header,
+             Raw{}.u32(0).str("").str("").u8(2).u8(3).u8(0).u32(0xFFFFFFFF).u16(0).u16(0).u16(0).u16(0).u8(0),
+             Raw{}.u32(1).str("").str("").u8(1).u8(1).u8(0).u32(0).u16(2597).u16(0).u16(0).u16(0).u8(0).u16(0).u16(
+                 2597)}));
     ASSERT_TRUE(load_sprite_database("s.tdb"));
     ASSERT_TRUE(load_background_database("b.tdb"));
 
@@ -421,8 +477,8 @@ TEST_F(DatabaseTest, TilingModesSetTheirFlags)
         bool repeat_x, repeat_y, parallax;
     };
     const Case cases[] = {
-        {0, false, false, false}, {1, true, false, false}, {2, false, true, false},
-        {3, true, true, false},   {4, true, false, true},  {5, false, true, true},
+        {0, false, false, false}, {1, true, false, false},  {2, false, true, false},
+        {3, true, true, false},   {4, true, false, true},   {5, false, true, true},
         {6, true, true, true},    {7, false, false, false}, {255, false, false, false},
     };
     Bytes file = background_header;
@@ -501,8 +557,7 @@ TEST_F(DatabaseTest, BrokenAndHostileFiles)
          cat({background_header, raw_background(max_database_id + 1, 0, 0)}),
          header_lines(3) + "Record id 65536 out of range, skipped.\n", true, 2},
         {"background id at the cap", Kind::background, Disk::file,
-         cat({background_header, raw_background(max_database_id, 0, 0)}), header_lines(3), true,
-         max_database_id + 1},
+         cat({background_header, raw_background(max_database_id, 0, 0)}), header_lines(3), true, max_database_id + 1},
         {"65535 images announced", Kind::background, Disk::file,
          cat({background_header, raw_background(1, 1, 0), Raw{}.u16(65535).u16(0).str("a")}),
          header_lines(3) + truncated, false, 0},
@@ -653,51 +708,100 @@ TEST_F(DatabaseTest, WriterRefusesRecordsItCannotStore)
         std::function<bool(Bytes&, std::string*)> build;
     };
     const Case cases[] = {
-        {"sprite id -2", [&](Bytes& out, std::string* e) {
-             return build_sprite_database(sprite([](SpriteRecord& r) { r.id = -2; }), out, e); }},
-        {"sprite id past the cap", [&](Bytes& out, std::string* e) {
-             return build_sprite_database(sprite([](SpriteRecord& r) { r.id = max_database_id + 1; }), out, e); }},
-        {"1024-byte name", [&](Bytes& out, std::string* e) {
-             return build_sprite_database(sprite([](SpriteRecord& r) { r.name.assign(1024, 'n'); }), out, e); }},
-        {"NUL in a texture name", [&](Bytes& out, std::string* e) {
-             return build_sprite_database(sprite([](SpriteRecord& r) { r.texture_file = std::string("a\0b", 3); }),
-                                          out, e); }},
-        {"cell width past 16 bits", [&](Bytes& out, std::string* e) {
-             return build_sprite_database(sprite([](SpriteRecord& r) { r.cell_width = 65536; }), out, e); }},
-        {"speed no thousandths give", [&](Bytes& out, std::string* e) {
-             return build_sprite_database(sprite([](SpriteRecord& r) { r.speed = 1; }), out, e); }},
-        {"negative speed", [&](Bytes& out, std::string* e) {
-             return build_sprite_database(sprite([](SpriteRecord& r) { r.speed = -fix16_one; }), out, e); }},
-        {"strip field with a frame list", [&](Bytes& out, std::string* e) {
-             return build_sprite_database(sprite([&](SpriteRecord& r) { r.frames = {frame}; r.hit_box_top = 1; }),
-                                          out, e); }},
-        {"negative frame row", [&](Bytes& out, std::string* e) {
-             return build_sprite_database(sprite([&](SpriteRecord& r) { r.frames = {frame}; r.frames[0].row = -1; }),
-                                          out, e); }},
-        {"draw offset past 16 bits", [&](Bytes& out, std::string* e) {
-             return build_sprite_database(
-                 sprite([&](SpriteRecord& r) { r.frames = {frame}; r.frames[0].offset_y = 32768; }), out, e); }},
-        {"256 hit boxes", [&](Bytes& out, std::string* e) {
-             return build_sprite_database(
-                 sprite([&](SpriteRecord& r) { r.frames = {frame}; r.frames[0].hit_boxes.resize(256); }), out, e); }},
-        {"parallax without a repeat", [&](Bytes& out, std::string* e) {
-             return build_background_database(background([](BackgroundRecord& r) { r.parallax = true; }), out, e); }},
-        {"image list and tileset", [&](Bytes& out, std::string* e) {
+        {"sprite id -2",
+         [&](Bytes& out, std::string* e) {
+             return build_sprite_database(sprite([](SpriteRecord& r) { r.id = -2; }), out, e);
+         }},
+        {"sprite id past the cap",
+         [&](Bytes& out, std::string* e) {
+             return build_sprite_database(sprite([](SpriteRecord& r) { r.id = max_database_id + 1; }), out, e);
+         }},
+        {"1024-byte name",
+         [&](Bytes& out, std::string* e) {
+             return build_sprite_database(sprite([](SpriteRecord& r) { r.name.assign(1024, 'n'); }), out, e);
+         }},
+        {"NUL in a texture name",
+         [&](Bytes& out, std::string* e) {
+             return build_sprite_database(sprite([](SpriteRecord& r) { r.texture_file = std::string("a\0b", 3); }), out,
+                                          e);
+         }},
+        {"cell width past 16 bits",
+         [&](Bytes& out, std::string* e) {
+             return build_sprite_database(sprite([](SpriteRecord& r) { r.cell_width = 65536; }), out, e);
+         }},
+        {"speed no thousandths give",
+         [&](Bytes& out, std::string* e) {
+             return build_sprite_database(sprite([](SpriteRecord& r) { r.speed = 1; }), out, e);
+         }},
+        {"negative speed",
+         [&](Bytes& out, std::string* e) {
+             return build_sprite_database(sprite([](SpriteRecord& r) { r.speed = -fix16_one; }), out, e);
+         }},
+        {"strip field with a frame list",
+         [&](Bytes& out, std::string* e) {
+             return build_sprite_database(sprite([&](SpriteRecord& r) {
+                                              r.frames = {frame};
+                                              r.hit_box_top = 1;
+                                          }),
+                                          out, e);
+         }},
+        {"negative frame row",
+         [&](Bytes& out, std::string* e) {
+             return build_sprite_database(sprite([&](SpriteRecord& r) {
+                                              r.frames = {frame};
+                                              r.frames[0].row = -1;
+                                          }),
+                                          out, e);
+         }},
+        {"draw offset past 16 bits",
+         [&](Bytes& out, std::string* e) {
+             return build_sprite_database(sprite([&](SpriteRecord& r) {
+                                              r.frames = {frame};
+                                              r.frames[0].offset_y = 32768;
+                                          }),
+                                          out, e);
+         }},
+        {"256 hit boxes",
+         [&](Bytes& out, std::string* e) {
+             return build_sprite_database(sprite([&](SpriteRecord& r) {
+                                              r.frames = {frame};
+                                              r.frames[0].hit_boxes.resize(256);
+                                          }),
+                                          out, e);
+         }},
+        {"parallax without a repeat",
+         [&](Bytes& out, std::string* e) {
+             return build_background_database(background([](BackgroundRecord& r) { r.parallax = true; }), out, e);
+         }},
+        {"image list and tileset",
+         [&](Bytes& out, std::string* e) {
              return build_background_database(background([](BackgroundRecord& r) {
-                 r.images = {"a"};
-                 r.tile_width = 16;
-             }), out, e); }},
-        {"parallax no thousandths give", [&](Bytes& out, std::string* e) {
-             return build_background_database(background([](BackgroundRecord& r) { r.parallax_x = 1; }), out, e); }},
-        {"scroll speed past 16 bits", [&](Bytes& out, std::string* e) {
+                                                  r.images = {"a"};
+                                                  r.tile_width = 16;
+                                              }),
+                                              out, e);
+         }},
+        {"parallax no thousandths give",
+         [&](Bytes& out, std::string* e) {
+             return build_background_database(background([](BackgroundRecord& r) { r.parallax_x = 1; }), out, e);
+         }},
+        {"scroll speed past 16 bits",
+         [&](Bytes& out, std::string* e) {
              return build_background_database(background([](BackgroundRecord& r) { r.scroll_speed_y = bg(32768); }),
-                                              out, e); }},
-        {"negative image speed", [&](Bytes& out, std::string* e) {
-             return build_background_database(background([](BackgroundRecord& r) { r.image_speed = -65; }), out, e); }},
-        {"scroll mode past a byte", [&](Bytes& out, std::string* e) {
-             return build_background_database(background([](BackgroundRecord& r) { r.scroll_mode = 256; }), out, e); }},
-        {"location room path over 1023 bytes", [](Bytes& out, std::string* e) {
-             return build_location_database({{0, "a", std::string(1024, 'r'), 0, 0}}, out, e); }},
+                                              out, e);
+         }},
+        {"negative image speed",
+         [&](Bytes& out, std::string* e) {
+             return build_background_database(background([](BackgroundRecord& r) { r.image_speed = -65; }), out, e);
+         }},
+        {"scroll mode past a byte",
+         [&](Bytes& out, std::string* e) {
+             return build_background_database(background([](BackgroundRecord& r) { r.scroll_mode = 256; }), out, e);
+         }},
+        {"location room path over 1023 bytes",
+         [](Bytes& out, std::string* e) {
+             return build_location_database({{0, "a", std::string(1024, 'r'), 0, 0}}, out, e);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

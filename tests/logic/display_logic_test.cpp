@@ -20,12 +20,9 @@ TEST(Display, SwapIntervalDecision)
         {false, 0, 120, 0, false, -1}, // ... and left alone above 60
         {true, 0, 60, 0, false, 1},    // a display that reports 0 Hz (virtual displays)
         {true, 60, 60, 0, false, 1},   // judged on the interval before: never paces at first start
-        {true, 60, 60, 1, true, 1},
-        {true, 50, 60, 1, false, 1},   // slower display, but 60 fps still asks for 1
-        {true, 144, 60, 0, false, 1},
-        {true, 60, 144, 1, false, 0},  // faster than the display: no vsync
-        {true, 144, 144, 1, true, -1},
-        {true, 240, 144, 0, false, -1},
+        {true, 60, 60, 1, true, 1},    {true, 50, 60, 1, false, 1},  // slower display, but 60 fps still asks for 1
+        {true, 144, 60, 0, false, 1},  {true, 60, 144, 1, false, 0}, // faster than the display: no vsync
+        {true, 144, 144, 1, true, -1}, {true, 240, 144, 0, false, -1},
     };
     for (const Case& c : cases) {
         const SwapDecision d = decide_swap_interval(c.query_ok, c.refresh, c.fps, c.before);
@@ -42,13 +39,11 @@ TEST(Screen, PictureOffsets)
         int scale, x, y;
     };
     const Case cases[] = {
-        {1920, 1080, 3.0f, 1, 0, 0},
-        {1366, 768, 2.134375f, 1, 0, 0}, // a hair wider than the window: truncated, not floored
-        {1400, 800, 0.0f, 2, 60, 40},
-        {1280, 720, 2.0f, 2, 0, 0},
-        {1200, 700, 0.0f, 1, 280, 170},
-        {640, 360, 1.0f, 1, 0, 0},
-        {1000, 700, 2.0f, 1, -140, -10}, // smaller than the picture: the picture is cut, centred
+        {1920, 1080, 3.0f, 1, 0, 0},  {1366, 768, 2.134375f, 1, 0, 0}, // a hair wider than the window: truncated, not
+                                                                       // floored
+        {1400, 800, 0.0f, 2, 60, 40}, {1280, 720, 2.0f, 2, 0, 0},      {1200, 700, 0.0f, 1, 280, 170},
+        {640, 360, 1.0f, 1, 0, 0},    {1000, 700, 2.0f, 1, -140, -10}, // smaller than the picture: the picture is cut,
+                                                                       // centred
     };
     for (const Case& c : cases) {
         const ViewportOffset o = picture_offset(c.ww, c.wh, 640, 360, c.zoom, c.scale);

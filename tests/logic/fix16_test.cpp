@@ -69,8 +69,8 @@ TEST(Fix16, EdgeValues)
 {
     const EdgeCase cases[] = {
         {Op::mul, fix16_one + fix16_one_half, 2 * fix16_one, 3 * fix16_one}, // 1.5 * 2 = 3
-        {Op::mul, -1, 1, -1},                                                 // floor, not toward zero
-        {Op::mul, fix16_maximum, fix16_one, fix16_maximum},                   // largest product that fits
+        {Op::mul, -1, 1, -1},                                                // floor, not toward zero
+        {Op::mul, fix16_maximum, fix16_one, fix16_maximum},                  // largest product that fits
         {Op::mul, fix16_maximum, fix16_one + 1, fix16_overflow},
         {Op::mul, fix16_maximum, 2 * fix16_one, fix16_overflow},
         {Op::mul, -0x40000000, -0x20000, fix16_overflow},
@@ -78,17 +78,17 @@ TEST(Fix16, EdgeValues)
         {Op::div, 1, 0, fix16_overflow},
         {Op::div, fix16_minimum, 0, fix16_overflow},
         {Op::div, fix16_maximum, 0, fix16_overflow},
-        {Op::div, fix16_one, 3 * fix16_one, 21845},    // 1/3 truncated, not rounded
+        {Op::div, fix16_one, 3 * fix16_one, 21845}, // 1/3 truncated, not rounded
         {Op::div, -fix16_one, 3 * fix16_one, -21845},
         {Op::div, fix16_one, -3 * fix16_one, -21845},
         {Op::div, -fix16_one, -3 * fix16_one, 21845},
-        {Op::div, 500, 1000, fix16_one_half},          // plain integers give their ratio
+        {Op::div, 500, 1000, fix16_one_half}, // plain integers give their ratio
         {Op::div, 7, 2, 3 * fix16_one + fix16_one_half},
         {Op::div, fix16_maximum, fix16_one_half, fix16_overflow},
-        {Op::div, 0x7FFF0000, fix16_one, 0x7FFF0000},  // largest quotient that fits
+        {Op::div, 0x7FFF0000, fix16_one, 0x7FFF0000},         // largest quotient that fits
         {Op::div, fix16_minimum, -fix16_one, fix16_overflow}, // +32768 does not fit
         {Op::div, fix16_minimum, fix16_minimum, fix16_one},
-        {Op::div, 130, 0x104001, 8},                   // wide divisor: one over the exact 7
+        {Op::div, 130, 0x104001, 8}, // wide divisor: one over the exact 7
         {Op::div, -130, 0x104001, -8},
         {Op::half, -1, 0, 0},
         {Op::half, 3, 0, 1},
@@ -126,8 +126,8 @@ std::int32_t signed_result(std::uint64_t mag, bool negative)
 std::int32_t random_operand(std::mt19937_64& rng)
 {
     static constexpr std::int32_t extremes[] = {
-        0, 1, -1, 2, fix16_maximum, fix16_minimum, fix16_minimum + 1, fix16_one, -fix16_one,
-        0xFFFFF, 0x100000, -0x100000, 0x7FFF0000, 2 * fix16_one, fix16_one_half,
+        0,          1,       -1,       2,         fix16_maximum, fix16_minimum, fix16_minimum + 1, fix16_one,
+        -fix16_one, 0xFFFFF, 0x100000, -0x100000, 0x7FFF0000,    2 * fix16_one, fix16_one_half,
     };
     const std::uint64_t pick = rng();
     if (pick % 16 == 0) return extremes[(pick >> 8) % std::size(extremes)];

@@ -112,8 +112,7 @@ TEST(InRangeOr, KeepsWhatLiesInTheRangeEdgesIncluded)
     } cases[] = {
         {5, 1, 9, 0, 5}, {1, 1, 9, 0, 1}, {9, 1, 9, 0, 9}, {0, 1, 9, 7, 7}, {10, 1, 9, 7, 7}, {INT_MIN, 1, 9, -1, -1},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(in_range_or(c.value, c.low, c.high, c.fallback), c.expected) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(in_range_or(c.value, c.low, c.high, c.fallback), c.expected) << c.value;
 }
 
 } // namespace

@@ -46,15 +46,15 @@ TEST(Pacing, SleepIsNeverNegativeOrLongerThanTheBudget)
         std::uint32_t sleep_ms;
     };
     const Case cases[] = {
-        {60, 0.0, 15},                     // 16.67 ms budget: sleep 15, busy-wait the rest
-        {60, 0.010, 5},                    // 6.67 left
-        {60, budget60 - 0.0005, 0},        // half a millisecond left: only busy-wait
-        {60, budget60 - 0.0015, 0},        // 1 ms left after truncation: no sleep
-        {60, budget60 + 0.0003, 0},        // over budget
-        {60, 2 * budget60, 0},             // a slow pass (a room load)
-        {60, 5.0, 0},                      // a very slow pass
+        {60, 0.0, 15},              // 16.67 ms budget: sleep 15, busy-wait the rest
+        {60, 0.010, 5},             // 6.67 left
+        {60, budget60 - 0.0005, 0}, // half a millisecond left: only busy-wait
+        {60, budget60 - 0.0015, 0}, // 1 ms left after truncation: no sleep
+        {60, budget60 + 0.0003, 0}, // over budget
+        {60, 2 * budget60, 0},      // a slow pass (a room load)
+        {60, 5.0, 0},               // a very slow pass
         {1, 0.0, 999},
-        {0, 0.0, 999},                     // a zero rate is read as 1
+        {0, 0.0, 999}, // a zero rate is read as 1
         {1000, 0.0, 0},
         {30, 0.0, 32},
     };
@@ -104,10 +104,10 @@ struct WalkTest : ::testing::Test {
 
 TEST_F(WalkTest, StepsFromLastToFirstAndSkipsNewAndDestroyedObjects)
 {
-    Scripted* a = make(); // id 0
-    Scripted* b = make(); // id 1
-    Scripted* c = make(); // id 2
-    b->on_step = [](Scripted&) { make(); };           // created during the walk: not stepped now
+    Scripted* a = make();                                 // id 0
+    Scripted* b = make();                                 // id 1
+    Scripted* c = make();                                 // id 2
+    b->on_step = [](Scripted&) { make(); };               // created during the walk: not stepped now
     c->on_step = [a](Scripted&) { instance_destroy(a); }; // destroyed before its turn: skipped
     EXPECT_TRUE(step_objects());
     EXPECT_EQ(stepped, (std::vector<int>{2, 1}));

@@ -39,8 +39,7 @@ protected:
         text_wave_counter = 0;
     }
 
-    static std::vector<TextElement> parse(const std::string& text, TextRect rect = {0, 0, 10000, 10000},
-                                          int sound = 0)
+    static std::vector<TextElement> parse(const std::string& text, TextRect rect = {0, 0, 10000, 10000}, int sound = 0)
     {
         std::vector<TextElement> runs;
         parse_markup_runs(runs, text, rect, sound);
@@ -149,8 +148,7 @@ TEST_F(Markup, TextThatIsNotACode)
         const char* text;
         const char* shown;
     } cases[] = {
-        {"\\q", "q "},        {"Hello\\c[red", "Hello"}, {"abc\\", "abc "},
-        {"a\\\\b", "a\\b "},  {"\\c red]x", "x "},       {"", ""},
+        {"\\q", "q "}, {"Hello\\c[red", "Hello"}, {"abc\\", "abc "}, {"a\\\\b", "a\\b "}, {"\\c red]x", "x "}, {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(joined(parse(c.text)), c.shown) << c.text;
     EXPECT_TRUE(parse("").empty());
@@ -170,10 +168,17 @@ TEST_F(Markup, SoundRuns)
         int page_sound;
         int expected;
     } cases[] = {
-        {"\\p[SND_gate]", 0, 3}, {"\\p[2]", -1, 2},       {"\\p[4]", 0, 4},         {"\\p[0]", 0, 0},
-        {"\\p[99]", -1, -1},     {"\\p[SND_type]", 0, 0}, {"\\p[nothing]", -1, -1}, {"\\p[SND_item]", -1, 4},
+        {"\\p[SND_gate]", 0, 3},
+        {"\\p[2]", -1, 2},
+        {"\\p[4]", 0, 4},
+        {"\\p[0]", 0, 0},
+        {"\\p[99]", -1, -1},
+        {"\\p[SND_type]", 0, 0},
+        {"\\p[nothing]", -1, -1},
+        {"\\p[SND_item]", -1, 4},
         // In the table, but past the last sound markup may play.
-        {"\\p[5]", -1, -1},      {"\\p[SND_tail]", 0, 0},
+        {"\\p[5]", -1, -1},
+        {"\\p[SND_tail]", 0, 0},
     };
     for (const Case& c : cases) {
         const auto runs = parse(std::string(c.text) + "x", {0, 0, 10000, 10000}, c.page_sound);
@@ -276,12 +281,11 @@ TEST_F(Markup, WrapAndLineBreaks)
         {"one byte before the break keeps the rest", "a bbbbbbbbbb", {{"a", 0, 0}, {"bbbbbbbbbb ", 0, 16}}},
         {"CR LF ends the line in blank and CR", "ab\r\ncd", {{"ab \r", 0, 0}, {"cd ", 0, 16}}},
         {"LF then VT", "ab\n\vcd", {{"ab", 0, 0}, {"cd ", 0, 16}}},
-        {"colour change keeps the line", "aaaa \\c[red]bbbb cccc",
+        {"colour change keeps the line",
+         "aaaa \\c[red]bbbb cccc",
          {{"aaaa ", 0, 0}, {"bbbb", 27, 0}, {"cccc ", 0, 16}}},
-        {"break in an earlier run", "aaaa bbb\\c[red]cccc",
-         {{"aaaa", 0, 0}, {"bbb", 0, 16}, {"cccc ", 18, 16}}},
-        {"lone line feed run is removed", "ab\\c[red]\n\\c[red]cd",
-         {{"ab", 0, 0}, {"cd ", 12, 16}}},
+        {"break in an earlier run", "aaaa bbb\\c[red]cccc", {{"aaaa", 0, 0}, {"bbb", 0, 16}, {"cccc ", 18, 16}}},
+        {"lone line feed run is removed", "ab\\c[red]\n\\c[red]cd", {{"ab", 0, 0}, {"cd ", 12, 16}}},
     };
     for (const Case& c : cases) {
         const auto runs = parse(c.text, {0, 0, 60, 1000});
@@ -318,8 +322,8 @@ TEST_F(Markup, BodyContinuesAfterEarlierRuns)
 // no line but a single long word passes the right edge.
 TEST_F(Markup, LongDialogueLaysOutWithoutLosingWords)
 {
-    const std::string pieces[] = {"\\c[red]", "\\s[3]", "\\.", "\\|", "\\!", "\\^", "\\>", "\\<",
-                                  "\\a[wave]", "\\a[shake]", "\\c[#FF8800]", "\\p[SND_item]", "\r\n"};
+    const std::string pieces[] = {"\\c[red]", "\\s[3]",    "\\.",        "\\|",          "\\!",           "\\^", "\\>",
+                                  "\\<",      "\\a[wave]", "\\a[shake]", "\\c[#FF8800]", "\\p[SND_item]", "\r\n"};
     random_seed(7);
     std::string text;
     std::vector<std::string> words;

@@ -296,13 +296,11 @@ TEST(InView, TouchingTheTopLeftCountsTheBottomRightDoesNot)
         bool in;
     };
     const Case cases[] = {
-        {84, 60, 16, 16, true},    // ends exactly at the left edge
-        {740, 60, 16, 16, false},  // starts exactly at the right edge
-        {739, 60, 16, 16, true},
-        {200, 34, 16, 16, true},   // ends exactly at the top edge
-        {200, 410, 16, 16, false}, // starts exactly at the bottom edge
-        {83, 60, 16, 16, false},
-        {200, 200, 0, 0, true},
+        {84, 60, 16, 16, true},                             // ends exactly at the left edge
+        {740, 60, 16, 16, false},                           // starts exactly at the right edge
+        {739, 60, 16, 16, true},   {200, 34, 16, 16, true}, // ends exactly at the top edge
+        {200, 410, 16, 16, false},                          // starts exactly at the bottom edge
+        {83, 60, 16, 16, false},   {200, 200, 0, 0, true},
     };
     for (const Case& c : cases) EXPECT_EQ(rect_in_view(c.x, c.y, c.w, c.h), c.in) << c.x << "," << c.y;
 }

@@ -10,10 +10,10 @@
 #include "engine/archive.h"
 #include "engine/archive_writer.h"
 #include "engine/binary_io.h"
-#include "engine/gfx/screen.h"
 #include "engine/camera.h"
 #include "engine/collision.h"
 #include "engine/engine.h"
+#include "engine/gfx/screen.h"
 #include "engine/object.h"
 #include "engine/room.h"
 #include "engine/room_writer.h"
@@ -164,10 +164,10 @@ TEST_F(Rooms, ObjectsGetIdsAndOnCreateInFileOrderAndTheOldRoomGoesQuietly)
 TEST_F(Rooms, ExtraDataFollowsTheFirstDeclaration)
 {
     RoomWriter w;
-    w.object(3, 0, 0, 0);       // before any declaration: no extra bytes
-    w.declare(3, 0);            // length 0: a count, then the bytes
-    w.declare(3, 4);            // ignored: the first declaration holds
-    w.declare(10, 2);           // exactly two bytes
+    w.object(3, 0, 0, 0); // before any declaration: no extra bytes
+    w.declare(3, 0);      // length 0: a count, then the bytes
+    w.declare(3, 4);      // ignored: the first declaration holds
+    w.declare(10, 2);     // exactly two bytes
     w.object(3, 0, 0, 0, {9, 8, 7});
     w.object(10, 0, 0, 0, {5, 6});
     w.declare(99, 3);
@@ -189,7 +189,7 @@ TEST_F(Rooms, GridsAndShapes)
     RoomWriter w;
     w.grid(0, 16, 16, {{0, 0, 0, 1, 1}}); // before the size: one column and one row
     w.size(64, 32);
-    w.grid(1, 0, 0, {}); // cell size 0 counts as 1
+    w.grid(1, 0, 0, {});                                   // cell size 0 counts as 1
     w.grid(2, 16, 16, {{0, 0, 0, 3, 2}, {0, 2, 0, 9, 9}}); // later shape wins; clipped to the grid
     w.shapes(2, {{0, 5, 6, 7, 8}, {7, 1, 2, 10, 10}});
     w.raw({200}); // an unknown record type is skipped alone
@@ -210,7 +210,7 @@ TEST_F(Rooms, GridsAndShapes)
     EXPECT_EQ(g.grid_shapes[1]->x, 32); // cells scaled to pixels
     ASSERT_EQ(g.free_shapes.size(), 2u);
     EXPECT_EQ(g.free_shapes[1]->kind, shape_circle); // any kind past 1 is a circle
-    EXPECT_EQ(instance_count(4), 1); // read after the skipped byte
+    EXPECT_EQ(instance_count(4), 1);                 // read after the skipped byte
 }
 
 TEST_F(Rooms, DamagedFilesEndTheLoadWithWhatWasRead)
@@ -233,7 +233,8 @@ TEST_F(Rooms, DamagedFilesEndTheLoadWithWhatWasRead)
         {"huge tile count", huge_tiles},
         {"huge extra count", huge_extra},
         {"huge shape count", {3, 0, 0, 0xFF, 0xFF, 0}},
-        {"huge grid", {0, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F, 5, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 100, 0, 100, 0}},
+        {"huge grid", {0, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F, 5, 0,   0, 1,   0,
+                       1, 0,    1,    0,    0,    0,    0,    0,    0,    0, 100, 0, 100, 0}},
         {"negative size grid", {0, 0, 0, 0, 0x80, 0, 0, 0, 0x80, 5, 0, 0, 1, 0, 1, 0, 0, 0}},
     };
     for (const Case& c : cases) {

@@ -23,8 +23,14 @@ using qir_tuln::testing::write_file;
 
 constexpr std::int32_t scancode_return = SDL_SCANCODE_RETURN;
 
-Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
-std::string text_of(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+Bytes bytes_of(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+std::string text_of(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
 
 // LF-joined lines turned into the CR LF the game writes.
 std::string crlf(const std::string& lf_text)
@@ -67,46 +73,45 @@ private:
 };
 
 // A canonical file: sections and keys in byte order, CR LF, only the keys each binding uses.
-const std::string golden = crlf(
-    "[Audio]\n"
-    "TypingSFX=0\n"
-    "VolumeMusic=64\n"
-    "VolumeSound=100\n"
-    "[General]\n"
-    "Language=de\n"
-    "LastSave=2\n"
-    "[Graphics]\n"
-    "BitDepth=32\n"
-    "Frameskip=1\n"
-    "Fullscreen=2\n"
-    "PerfectScaling=0\n"
-    "Scale=-1\n"
-    "ScreenHeight=1080\n"
-    "ScreenWidth=1920\n"
-    "VSync=0\n"
-    "WindowHeight=720\n"
-    "WindowWidth=1280\n"
-    "[Input]\n"
-    "ButtonDownDevice=5\n"
-    "ButtonDownGamepadAxisID=1\n"
-    "ButtonDownGamepadAxisThreshold=29518\n"
-    "ButtonDownGamepadPadID=0\n"
-    "ButtonLeftDevice=5\n"
-    "ButtonLeftGamepadAxisID=0\n"
-    "ButtonLeftGamepadAxisThreshold=-29518\n"
-    "ButtonLeftGamepadPadID=0\n"
-    "ButtonPauseDevice=0\n"
-    "ButtonPrimaryDevice=1\n"
-    "ButtonPrimaryKeyboardScancode=40\n"
-    "ButtonRightDevice=3\n"
-    "ButtonRightGamepadButton=7\n"
-    "ButtonRightGamepadPadID=1\n"
-    "ButtonSecondaryDevice=2\n"
-    "ButtonSecondaryMouseButton=3\n"
-    "ButtonUpDevice=4\n"
-    "ButtonUpGamepadHatDir=3\n"
-    "ButtonUpGamepadHatID=1\n"
-    "ButtonUpGamepadPadID=0\n");
+const std::string golden = crlf("[Audio]\n"
+                                "TypingSFX=0\n"
+                                "VolumeMusic=64\n"
+                                "VolumeSound=100\n"
+                                "[General]\n"
+                                "Language=de\n"
+                                "LastSave=2\n"
+                                "[Graphics]\n"
+                                "BitDepth=32\n"
+                                "Frameskip=1\n"
+                                "Fullscreen=2\n"
+                                "PerfectScaling=0\n"
+                                "Scale=-1\n"
+                                "ScreenHeight=1080\n"
+                                "ScreenWidth=1920\n"
+                                "VSync=0\n"
+                                "WindowHeight=720\n"
+                                "WindowWidth=1280\n"
+                                "[Input]\n"
+                                "ButtonDownDevice=5\n"
+                                "ButtonDownGamepadAxisID=1\n"
+                                "ButtonDownGamepadAxisThreshold=29518\n"
+                                "ButtonDownGamepadPadID=0\n"
+                                "ButtonLeftDevice=5\n"
+                                "ButtonLeftGamepadAxisID=0\n"
+                                "ButtonLeftGamepadAxisThreshold=-29518\n"
+                                "ButtonLeftGamepadPadID=0\n"
+                                "ButtonPauseDevice=0\n"
+                                "ButtonPrimaryDevice=1\n"
+                                "ButtonPrimaryKeyboardScancode=40\n"
+                                "ButtonRightDevice=3\n"
+                                "ButtonRightGamepadButton=7\n"
+                                "ButtonRightGamepadPadID=1\n"
+                                "ButtonSecondaryDevice=2\n"
+                                "ButtonSecondaryMouseButton=3\n"
+                                "ButtonUpDevice=4\n"
+                                "ButtonUpGamepadHatDir=3\n"
+                                "ButtonUpGamepadHatID=1\n"
+                                "ButtonUpGamepadPadID=0\n");
 
 TEST_F(SettingsTest, AFileReadAndWrittenBackIsTheSameByteForByte)
 {
@@ -157,7 +162,7 @@ TEST_F(SettingsTest, EverySettingSurvivesASaveAndALoad)
     ButtonPause = all_fields;
     ButtonPause.forced_state = forced_held; // never written
     ButtonSecondary.clear();
-    const std::vector<InputBinding> saved = {ButtonPrimary, ButtonSecondary, ButtonUp,   ButtonDown,
+    const std::vector<InputBinding> saved = {ButtonPrimary, ButtonSecondary, ButtonUp,  ButtonDown,
                                              ButtonLeft,    ButtonRight,     all_fields};
     ASSERT_TRUE(save_config());
 
@@ -203,34 +208,33 @@ TEST_F(SettingsTest, CrLfFilesLeaveNoCarriageReturnBehind)
 
 TEST_F(SettingsTest, UnknownKeysAndBadValuesFallBackAndAreDroppedOnRewrite)
 {
-    load_text(
-        "; a player's note\n"
-        "[Graphics]\n"
-        "Scale = 2\n"
-        "VSync=2\n"
-        "PerfectScaling=NAN\n"
-        "Frameskip=yes\n"
-        "Fullscreen=7\n"
-        "WindowWidth=-5\n"
-        "WindowHeight=0\n"
-        "ScreenWidth=99999999999\n"
-        "BitDepth=23\n"
-        "Colour=blue\n"
-        "[Audio]\n"
-        "VolumeMusic=500\n"
-        "VolumeSound=-3\n"
-        "[Mods]\n"
-        "Cheats=1\n");
-    EXPECT_EQ(setting_scale, 1);             // "Scale " is another key
-    EXPECT_FALSE(setting_vsync);             // only 1 is true
-    EXPECT_TRUE(setting_perfect_scaling);    // NAN reads as missing
-    EXPECT_FALSE(setting_frameskip);         // atoi("yes") is 0
-    EXPECT_EQ(setting_fullscreen, 0);        // no such mode
-    EXPECT_EQ(setting_window_width, 640);    // no window of that size
+    load_text("; a player's note\n"
+              "[Graphics]\n"
+              "Scale = 2\n"
+              "VSync=2\n"
+              "PerfectScaling=NAN\n"
+              "Frameskip=yes\n"
+              "Fullscreen=7\n"
+              "WindowWidth=-5\n"
+              "WindowHeight=0\n"
+              "ScreenWidth=99999999999\n"
+              "BitDepth=23\n"
+              "Colour=blue\n"
+              "[Audio]\n"
+              "VolumeMusic=500\n"
+              "VolumeSound=-3\n"
+              "[Mods]\n"
+              "Cheats=1\n");
+    EXPECT_EQ(setting_scale, 1);          // "Scale " is another key
+    EXPECT_FALSE(setting_vsync);          // only 1 is true
+    EXPECT_TRUE(setting_perfect_scaling); // NAN reads as missing
+    EXPECT_FALSE(setting_frameskip);      // atoi("yes") is 0
+    EXPECT_EQ(setting_fullscreen, 0);     // no such mode
+    EXPECT_EQ(setting_window_width, 640); // no window of that size
     EXPECT_EQ(setting_window_height, 360);
     EXPECT_EQ(setting_screen_width, 640);
     EXPECT_EQ(setting_bit_depth, 24);
-    EXPECT_EQ(setting_volume_music, 128);    // clamped to the mixer's range
+    EXPECT_EQ(setting_volume_music, 128); // clamped to the mixer's range
     EXPECT_EQ(setting_volume_sound, 0);
 
     ASSERT_TRUE(save_config());
@@ -335,12 +339,11 @@ TEST_F(SettingsTest, EnterAlwaysConfirms)
 
 TEST_F(SettingsTest, PairsOnOneAxisBecomeTheAnalogueAxes)
 {
-    load_text(
-        "[Input]\n"
-        "ButtonUpDevice=5\nButtonUpGamepadPadID=0\nButtonUpGamepadAxisID=1\nButtonUpGamepadAxisThreshold=-29518\n"
-        "ButtonDownDevice=5\nButtonDownGamepadPadID=0\nButtonDownGamepadAxisID=1\n"
-        "ButtonLeftDevice=5\nButtonLeftGamepadPadID=0\nButtonLeftGamepadAxisID=0\n"
-        "ButtonRightDevice=5\nButtonRightGamepadPadID=1\nButtonRightGamepadAxisID=0\n");
+    load_text("[Input]\n"
+              "ButtonUpDevice=5\nButtonUpGamepadPadID=0\nButtonUpGamepadAxisID=1\nButtonUpGamepadAxisThreshold=-29518\n"
+              "ButtonDownDevice=5\nButtonDownGamepadPadID=0\nButtonDownGamepadAxisID=1\n"
+              "ButtonLeftDevice=5\nButtonLeftGamepadPadID=0\nButtonLeftGamepadAxisID=0\n"
+              "ButtonRightDevice=5\nButtonRightGamepadPadID=1\nButtonRightGamepadAxisID=0\n");
     EXPECT_EQ(analog_axis_vertical, 1);
     EXPECT_EQ(analog_axis_horizontal, 255); // different pads: left alone
 }
@@ -366,8 +369,13 @@ TEST(LanguageTest, GermanLocalesChooseGerman)
         const char* locale;
         const char* language;
     } cases[] = {
-        {"German_Germany.1252", "de"}, {"de_DE.UTF-8", "de"}, {"de-AT", "de"}, {"C.UTF-8", "en"},
-        {"en_GB.UTF-8", "en"},         {"", "en"},            {nullptr, "en"},
+        {"German_Germany.1252", "de"},
+        {"de_DE.UTF-8", "de"},
+        {"de-AT", "de"},
+        {"C.UTF-8", "en"},
+        {"en_GB.UTF-8", "en"},
+        {"", "en"},
+        {nullptr, "en"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(language_for_locale(c.locale), c.language) << (c.locale ? c.locale : "(null)");
@@ -390,8 +398,9 @@ TEST_F(SettingsTest, AutoLanguageIsResolvedAndSavedResolved)
 TEST_F(SettingsTest, SettingsComeFromAnArchiveMemberToo)
 {
     std::string error;
-    ASSERT_TRUE(write_archive_file("data.tra", {{"config_default.ini", bytes_of("[Graphics]\r\nScale=3\r\n[General]\r\nLanguage=de\r\n")}},
-                                   &error))
+    ASSERT_TRUE(write_archive_file(
+        "data.tra", {{"config_default.ini", bytes_of("[Graphics]\r\nScale=3\r\n[General]\r\nLanguage=de\r\n")}},
+        &error))
         << error;
     ASSERT_TRUE(register_archive("data.tra"));
     ASSERT_TRUE(load_config("config_default.ini"));

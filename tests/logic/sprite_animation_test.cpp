@@ -39,8 +39,8 @@ TEST(SpriteAnimation, StripWrapsOrHoldsAtItsLastFrame)
         seen.push_back(looping.frame_position);
         looping.animate();
     }
-    EXPECT_EQ(seen, (std::vector<std::int32_t>{0x20000, 0x28000, 0x30000, 0x38000, 0x40000, 0x48000, 0x50000,
-                                               0x58000, 0x20000}));
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{0x20000, 0x28000, 0x30000, 0x38000, 0x40000, 0x48000, 0x50000, 0x58000,
+                                               0x20000}));
     Sprite held = strip(2, 5, fix16_one_half, false);
     for (int i = 0; i < 20; ++i) held.animate();
     EXPECT_EQ(held.frame_position >> 16, 5);
@@ -80,7 +80,7 @@ TEST(SpriteAnimation, FrameListUsesTheSpeedOfTheFrameLeftAndEnds)
     s.animate(); // leaves frame 0 at speed 1.0: onto frame 1, which has no box
     EXPECT_EQ(s.frame_position, fix16_one);
     EXPECT_EQ(s.bbox_left, 0); // the record box (none here) stays
-    s.animate(); // frame 1's half speed
+    s.animate();               // frame 1's half speed
     EXPECT_EQ(s.frame_position, fix16_one + fix16_one_half);
     s.animate();
     EXPECT_EQ(s.frame_position >> 16, 2);

@@ -1,5 +1,5 @@
-#include "engine/text/strings.h"
 #include "engine/text/latin9.h"
+#include "engine/text/strings.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,15 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Table = std::map<std::string, std::string>;
 
-Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes bytes_of(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
 
-void write_text(const std::string& path, const std::string& text) { testing::write_file(path, bytes_of(text)); }
+void write_text(const std::string& path, const std::string& text)
+{
+    testing::write_file(path, bytes_of(text));
+}
 
 // Each test runs in its own empty folder, English, with an empty table, no archives and captured
 // standard output.
@@ -74,10 +80,10 @@ TEST(UnescapeText, EscapesAsTheFilesWriteThem)
         {"\\300", ","},
         {"\\164 \\228\\246\\252", "\xA4 \xE4\xF6\xFC"},
         {"\\\\65", "\\65"},
-        {"\\1234x", "\xD2x"},                // every digit belongs to the escape: 1234 mod 256
+        {"\\1234x", "\xD2x"},               // every digit belongs to the escape: 1234 mod 256
         {"\\99999999999999999999", "\xFF"}, // 10^20 - 1 mod 256, without overflowing
-        {"a\\0b\\256c\\000d", "abcd"},       // code 0 would end the C string early
-        {"\\q\\c[2]", "\\q\\c[2]"},          // markup passes through
+        {"a\\0b\\256c\\000d", "abcd"},      // code 0 would end the C string early
+        {"\\q\\c[2]", "\\q\\c[2]"},         // markup passes through
         {"end\\", "end\\"},
         {"\\\\", "\\\\"},
         {"\\\\\\n", "\\\\n"}, // the first backslash stays, the next one cancels the escape
@@ -234,9 +240,9 @@ TEST_F(StringTableTest, TablesFromArchiveMembers)
 
     current_language = "de";
     load_string_tables();
-    EXPECT_EQ(StringTable, (Table{{"GAME_TITLE", "Quillmarch"},
-                                  {"KEY_UP", "Up from the loose file"},
-                                  {"MENU_PRICE", "5 \xA4 (de)"}}));
+    EXPECT_EQ(
+        StringTable,
+        (Table{{"GAME_TITLE", "Quillmarch"}, {"KEY_UP", "Up from the loose file"}, {"MENU_PRICE", "5 \xA4 (de)"}}));
 }
 
 TEST_F(StringTableTest, TruncatedArchiveMemberLoadsNothing)
@@ -296,8 +302,9 @@ TEST(Utf8ToLatin9, Conversions)
         {"the eight above 255", "\xC5\x92\xC5\x93\xC5\xA0\xC5\xA1\xC5\xB8\xC5\xBD\xC5\xBE\xE2\x82\xAC",
          "\xBC\xBD\xA6\xA8\xBE\xB4\xB8\xA4"},
         {"U+00A4 keeps its byte", "\xC2\xA4\xC2\xBD", "\xA4\xBD"},
-        {"CJK", "a\xE6\xBC\xA2"
-                "b",
+        {"CJK",
+         "a\xE6\xBC\xA2"
+         "b",
          "a?b"},
         {"4 bytes", "\xF0\x9F\x98\x80", "?"},
         {"5 bytes", "\xF8\x88\x80\x80\x80", "?"},
@@ -305,18 +312,22 @@ TEST(Utf8ToLatin9, Conversions)
         {"past U+10FFFF", "\xF4\x90\x80\x80", "?"},
         {"surrogate", "\xED\xA0\x80", "?"},
         {"overlong slash", "\xC0\xAF", "/"},
-        {"overlong NUL dropped", "a\xC0\x80"
-                                 "b",
+        {"overlong NUL dropped",
+         "a\xC0\x80"
+         "b",
          "ab"},
         {"NUL byte dropped", std::string("a\0b", 3), "ab"},
-        {"stray continuation", "\x80"
-                               "a\xBF",
+        {"stray continuation",
+         "\x80"
+         "a\xBF",
          "a"},
-        {"FE and FF", "\xFE"
-                      "x\xFF",
+        {"FE and FF",
+         "\xFE"
+         "x\xFF",
          "x"},
-        {"bad continuation consumes the sequence", "\xE2\x41\x42"
-                                                   "c",
+        {"bad continuation consumes the sequence",
+         "\xE2\x41\x42"
+         "c",
          "c"},
         {"lead byte in place of a continuation", "\xC3\xC3\xA4", ""}, // C3 C3 consumed, A4 stray
         {"lone lead at the end", "a\xE2", "a"},
@@ -336,9 +347,9 @@ TEST(Utf8ToLatin9, CodePointTable)
         char32_t code_point;
         unsigned char byte;
     } cases[] = {
-        {U'A', 'A'},     {0xE4, 0xE4},   {0xA4, 0xA4},   {0x152, 0xBC},   {0x153, 0xBD},
-        {0x160, 0xA6},   {0x161, 0xA8},  {0x178, 0xBE},  {0x17D, 0xB4},   {0x17E, 0xB8},
-        {0x20AC, 0xA4},  {0x100, '?'},   {0x151, '?'},   {0x6F22, '?'},   {0x7FFFFFFF, '?'},
+        {U'A', 'A'},    {0xE4, 0xE4},  {0xA4, 0xA4},  {0x152, 0xBC}, {0x153, 0xBD},
+        {0x160, 0xA6},  {0x161, 0xA8}, {0x178, 0xBE}, {0x17D, 0xB4}, {0x17E, 0xB8},
+        {0x20AC, 0xA4}, {0x100, '?'},  {0x151, '?'},  {0x6F22, '?'}, {0x7FFFFFFF, '?'},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(static_cast<unsigned char>(unicode_to_latin9(c.code_point)), c.byte)
@@ -352,12 +363,9 @@ TEST(Latin9ToUtf8, Conversions)
         std::string latin9;
         std::string utf8;
     } cases[] = {
-        {"Quillmarch", "Quillmarch"},
-        {"\xA4", "\xE2\x82\xAC"},
-        {"Gr\xFC\xDF", "Gr\xC3\xBC\xC3\x9F"},
-        {"\xBC\xA6\xBE", "\xC5\x92\xC5\xA0\xC5\xB8"},
-        {"\xA0\xFF", "\xC2\xA0\xC3\xBF"},
-        {"\x80", "\xC2\x80"},
+        {"Quillmarch", "Quillmarch"},         {"\xA4", "\xE2\x82\xAC"},
+        {"Gr\xFC\xDF", "Gr\xC3\xBC\xC3\x9F"}, {"\xBC\xA6\xBE", "\xC5\x92\xC5\xA0\xC5\xB8"},
+        {"\xA0\xFF", "\xC2\xA0\xC3\xBF"},     {"\x80", "\xC2\x80"},
     };
     for (const auto& c : cases) EXPECT_EQ(latin9_to_utf8(c.latin9), c.utf8) << ::testing::PrintToString(c.latin9);
 }

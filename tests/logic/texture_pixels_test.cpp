@@ -25,8 +25,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 SurfacePtr make_surface(int w, int h, Uint32 format)
 {
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, SDL_BITSPERPIXEL(format), format));
-    if (!s)
-        ADD_FAILURE() << SDL_GetError();
+    if (!s) ADD_FAILURE() << SDL_GetError();
     return s;
 }
 
@@ -62,18 +61,15 @@ std::string bytes_at(SDL_Surface* s, int x, int y)
 
 std::string rgba_string(Rgba c)
 {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(c.a);
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
 }
 
 bool same_pixels(SDL_Surface* a, SDL_Surface* b)
 {
-    if (a->w != b->w || a->h != b->h || a->format->format != b->format->format)
-        return false;
+    if (a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
     const std::size_t row = std::size_t(a->w) * a->format->BytesPerPixel;
     for (int y = 0; y < a->h; ++y)
-        if (std::memcmp(pixel(a, 0, y), pixel(b, 0, y), row) != 0)
-            return false;
+        if (std::memcmp(pixel(a, 0, y), pixel(b, 0, y), row) != 0) return false;
     return true;
 }
 
@@ -128,20 +124,27 @@ TEST(TexturePixels, PaddedSize)
     const struct {
         int n, padded;
     } cases[] = {
-        {INT_MIN, 1}, {-5, 1},        {0, 1},           {1, 2},           {2, 2},
-        {3, 4},       {32, 32},       {33, 64},         {1000, 1024},     {1 << 30, 1 << 30},
+        {INT_MIN, 1},
+        {-5, 1},
+        {0, 1},
+        {1, 2},
+        {2, 2},
+        {3, 4},
+        {32, 32},
+        {33, 64},
+        {1000, 1024},
+        {1 << 30, 1 << 30},
         // No int power of two covers these: a size every texture limit rejects.
-        {(1 << 30) + 1, INT_MAX}, {INT_MAX, INT_MAX},
+        {(1 << 30) + 1, INT_MAX},
+        {INT_MAX, INT_MAX},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(padded_size(c.n), c.padded) << "n = " << c.n;
+    for (const auto& c : cases) EXPECT_EQ(padded_size(c.n), c.padded) << "n = " << c.n;
 }
 
 TEST(TexturePixels, UpscaleFactor)
 {
     const int factors[][2] = {{-1, 1}, {0, 1}, {1, 2}, {2, 4}, {3, 1}, {4, 1}};
-    for (const auto& f : factors)
-        EXPECT_EQ(qir_tuln::upscale_factor(f[0]), f[1]) << "texture_upscale = " << f[0];
+    for (const auto& f : factors) EXPECT_EQ(qir_tuln::upscale_factor(f[0]), f[1]) << "texture_upscale = " << f[0];
 }
 
 TEST(Scale2x, RoundsOffDiagonalsForEveryPixelSize)
@@ -153,12 +156,7 @@ TEST(Scale2x, RoundsOffDiagonalsForEveryPixelSize)
         "AABC",
     };
     const std::vector<std::string> expected = {
-        "BBAAAAAA",
-        "BABAAAAA",
-        "ABBBAAAC",
-        "AABBBACC",
-        "AAABABCC",
-        "AAAABBCC",
+        "BBAAAAAA", "BABAAAAA", "ABBBAAAC", "AABBBACC", "AAABABCC", "AAAABBCC",
     };
     for (const LetterFormat& lf : letter_formats) {
         SCOPED_TRACE(SDL_GetPixelFormatName(lf.format));
@@ -179,13 +177,14 @@ TEST(Scale2x, BlocksHoldOnlyThePixelOrItsNeighbours)
             std::vector<std::string> rows(5, std::string(7, 'A'));
             if (!uniform)
                 for (auto& row : rows)
-                    for (char& ch : row)
-                        ch = "ABC"[rng() % 3];
+                    for (char& ch : row) ch = "ABC"[rng() % 3];
             SurfacePtr src = surface_from_letters(rows, lf);
             SurfacePtr dst = make_surface(14, 10, lf.format);
             ASSERT_TRUE(scale2x(src.get(), dst.get()));
             const auto out = letters_from_surface(dst.get(), lf);
-            auto at = [&](int x, int y) { return rows[std::size_t(std::clamp(y, 0, 4))][std::size_t(std::clamp(x, 0, 6))]; };
+            auto at = [&](int x, int y) {
+                return rows[std::size_t(std::clamp(y, 0, 4))][std::size_t(std::clamp(x, 0, 6))];
+            };
             for (int y = 0; y < 10; ++y)
                 for (int x = 0; x < 14; ++x) {
                     const char got = out[std::size_t(y)][std::size_t(x)];
@@ -194,9 +193,8 @@ TEST(Scale2x, BlocksHoldOnlyThePixelOrItsNeighbours)
                         EXPECT_EQ(got, 'A') << x << "," << y;
                         continue;
                     }
-                    const bool allowed = got == at(sx, sy) || got == at(sx, sy - 1) ||
-                                         got == at(sx - 1, sy) || got == at(sx + 1, sy) ||
-                                         got == at(sx, sy + 1);
+                    const bool allowed = got == at(sx, sy) || got == at(sx, sy - 1) || got == at(sx - 1, sy) ||
+                                         got == at(sx + 1, sy) || got == at(sx, sy + 1);
                     EXPECT_TRUE(allowed) << "pixel " << x << "," << y << " is " << got;
                 }
         }
@@ -223,9 +221,8 @@ TEST(PrepareTexturePixels, PadsAndUpscalesToAlignedRows)
         bool key;
         int out_w, out_h;
     } cases[] = {
-        {33, 20, 1, true, 64, 32}, {33, 20, 1, false, 64, 32}, {1, 1, 1, false, 2, 2},
-        {0, 0, 1, true, 1, 1},     {16, 16, 2, false, 32, 32}, {16, 16, 4, true, 64, 64},
-        {3, 5, 4, false, 16, 32},
+        {33, 20, 1, true, 64, 32},  {33, 20, 1, false, 64, 32}, {1, 1, 1, false, 2, 2},   {0, 0, 1, true, 1, 1},
+        {16, 16, 2, false, 32, 32}, {16, 16, 4, true, 64, 64},  {3, 5, 4, false, 16, 32},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " factor " + std::to_string(c.factor));
@@ -244,14 +241,12 @@ TEST(PrepareTexturePixels, ColourKeyClearsExactMagentaOnly)
 {
     // Built in ARGB order to show the output is R, G, B, A whatever the source layout.
     const std::vector<Rgba> in = {
-        {255, 0, 255, 255}, {254, 0, 255, 255}, {10, 20, 30, 128},
-        {255, 0, 255, 77},  {255, 0, 254, 255}, {1, 2, 3, 0},
-        {255, 1, 255, 255}, {0, 0, 0, 255},     {255, 0, 255, 0},
+        {255, 0, 255, 255}, {254, 0, 255, 255}, {10, 20, 30, 128}, {255, 0, 255, 77}, {255, 0, 254, 255},
+        {1, 2, 3, 0},       {255, 1, 255, 255}, {0, 0, 0, 255},    {255, 0, 255, 0},
     };
     const std::vector<Rgba> expected = {
-        {0, 0, 0, 0},       {254, 0, 255, 255}, {10, 20, 30, 128},
-        {0, 0, 0, 0},       {255, 0, 254, 255}, {1, 2, 3, 0},
-        {255, 1, 255, 255}, {0, 0, 0, 255},     {0, 0, 0, 0},
+        {0, 0, 0, 0}, {254, 0, 255, 255}, {10, 20, 30, 128}, {0, 0, 0, 0}, {255, 0, 254, 255},
+        {1, 2, 3, 0}, {255, 1, 255, 255}, {0, 0, 0, 255},    {0, 0, 0, 0},
     };
     SurfacePtr src = make_rgba_image(3, 3, SDL_PIXELFORMAT_ARGB8888, in);
     SurfacePtr out(prepare_texture_pixels(src.get(), true, 1));
@@ -268,8 +263,10 @@ TEST(PrepareTexturePixels, ColourKeyClearsExactMagentaOnly)
 TEST(PrepareTexturePixels, WithoutKeyTheResultIsOpaqueRgb)
 {
     const std::vector<Rgba> in = {
-        {255, 0, 255, 255}, {10, 20, 30, 0},
-        {1, 2, 3, 128},     {200, 100, 50, 255},
+        {255, 0, 255, 255},
+        {10, 20, 30, 0},
+        {1, 2, 3, 128},
+        {200, 100, 50, 255},
     };
     SurfacePtr src = make_rgba_image(2, 2, SDL_PIXELFORMAT_RGBA32, in);
     SurfacePtr out(prepare_texture_pixels(src.get(), false, 1));
@@ -300,12 +297,10 @@ TEST(PrepareTexturePixels, PalettedAndGreyImagesKeyOnlyAnExactMagentaEntry)
         SCOPED_TRACE(c.name);
         std::vector<SDL_Color> palette = c.palette;
         if (palette.empty())
-            for (int i = 0; i < 256; ++i)
-                palette.push_back({Uint8(i), Uint8(i), Uint8(i), 255});
+            for (int i = 0; i < 256; ++i) palette.push_back({Uint8(i), Uint8(i), Uint8(i), 255});
         SurfacePtr src = make_surface(c.w, c.h, SDL_PIXELFORMAT_INDEX8);
         ASSERT_EQ(SDL_SetPaletteColors(src->format->palette, palette.data(), 0, int(palette.size())), 0);
-        for (int i = 0; i < c.w * c.h; ++i)
-            *pixel(src.get(), i % c.w, i / c.w) = std::uint8_t(i);
+        for (int i = 0; i < c.w * c.h; ++i) *pixel(src.get(), i % c.w, i / c.w) = std::uint8_t(i);
 
         SurfacePtr out(prepare_texture_pixels(src.get(), true, 1));
         ASSERT_TRUE(out);
@@ -321,9 +316,8 @@ TEST(PrepareTexturePixels, PalettedAndGreyImagesKeyOnlyAnExactMagentaEntry)
 TEST(PrepareTexturePixels, UpscalingIsScale2xOfThePaddedImage)
 {
     const std::vector<Rgba> in = {
-        {255, 0, 0, 255}, {0, 0, 255, 255}, {0, 0, 255, 255},
-        {0, 0, 255, 255}, {255, 0, 0, 255}, {255, 0, 255, 255},
-        {0, 0, 255, 255}, {0, 0, 255, 255}, {255, 0, 0, 255},
+        {255, 0, 0, 255},   {0, 0, 255, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}, {255, 0, 0, 255},
+        {255, 0, 255, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}, {255, 0, 0, 255},
     };
     SurfacePtr src = make_rgba_image(3, 3, SDL_PIXELFORMAT_RGBA32, in);
     for (bool key : {true, false}) {

@@ -98,11 +98,21 @@ void paint_wall_set(Canvas& sheet, const AreaLook& look, int shift)
     using namespace area;
     // Rows 1-3: the wall-top block, thin walls, posts.
     const TopPiece pieces[] = {
-        {top_block[0] + shift, north | west, 0}, {top_block[1] + shift, north, 0},         {top_block[2] + shift, north | east, 0},
-        {top_block[3] + shift, west, 0},         {top_block[4] + shift, 0, 0},             {top_block[5] + shift, east, 0},
-        {top_block[6] + shift, south | west, 0}, {top_block[7] + shift, south, 0},         {top_block[8] + shift, south | east, 0},
-        {top_inner[0] + shift, 0, 1},            {top_inner[1] + shift, 0, 2},             {top_inner[2] + shift, 0, 3},
-        {top_inner[3] + shift, 0, 4},            {top_thin_h + shift, north | south, 0},   {top_thin_v + shift, west | east, 0},
+        {top_block[0] + shift, north | west, 0},
+        {top_block[1] + shift, north, 0},
+        {top_block[2] + shift, north | east, 0},
+        {top_block[3] + shift, west, 0},
+        {top_block[4] + shift, 0, 0},
+        {top_block[5] + shift, east, 0},
+        {top_block[6] + shift, south | west, 0},
+        {top_block[7] + shift, south, 0},
+        {top_block[8] + shift, south | east, 0},
+        {top_inner[0] + shift, 0, 1},
+        {top_inner[1] + shift, 0, 2},
+        {top_inner[2] + shift, 0, 3},
+        {top_inner[3] + shift, 0, 4},
+        {top_thin_h + shift, north | south, 0},
+        {top_thin_v + shift, west | east, 0},
         {top_post + shift, north | south | west | east, 0},
     };
     for (const TopPiece& p : pieces) paint_top_piece(sheet, look, p);
@@ -195,7 +205,8 @@ void paint_area_layout(Canvas& sheet, const AreaLook& look, Legend& legend)
             }
             if (k == 1 || k == 2) {
                 shade_box(sheet, o.x, o.y + (k == 2 ? 3 : 0), 3, k == 2 ? 13 : 16);
-                for (int y = (k == 2 ? 4 : 0); y < 16; y += 2) sheet.set(o.x + 3, o.y + y, shade(sheet.at(o.x + 3, o.y + y)));
+                for (int y = (k == 2 ? 4 : 0); y < 16; y += 2)
+                    sheet.set(o.x + 3, o.y + y, shade(sheet.at(o.x + 3, o.y + y)));
             }
         }
     }
@@ -225,7 +236,6 @@ void paint_area_layout(Canvas& sheet, const AreaLook& look, Legend& legend)
                  look.patch_a_border, look.patch_a_outer, look.patch_a_wobble);
     paint_region(sheet, patch_b, look.patch_b_inset, look.seed + 23, floor_plain, look.patch_b_inside,
                  look.patch_b_border, look.patch_b_outer, look.patch_b_wobble);
-
 }
 
 } // namespace qir_tuln::art

@@ -12,12 +12,12 @@ namespace qir_tuln::art {
 
 // Fixed ids of the shared layout.
 namespace area {
-constexpr int floor_a = 0;       // 0..3 floor variants (3 with a detail)
-constexpr int alt_floor = 4;     // 4..7 the second floor (7 with a detail)
-constexpr int floor_shadow = 8;  // 8 shadow at top, 9 at left, 10 both (under walls)
-constexpr int alt_shadow = 11;   // 11, 12, 13 the same on the second floor
-constexpr int void_tile = 14;    // black: beyond the walls, a pit
-constexpr int clear_tile = 15;   // fully clear
+constexpr int floor_a = 0;      // 0..3 floor variants (3 with a detail)
+constexpr int alt_floor = 4;    // 4..7 the second floor (7 with a detail)
+constexpr int floor_shadow = 8; // 8 shadow at top, 9 at left, 10 both (under walls)
+constexpr int alt_shadow = 11;  // 11, 12, 13 the same on the second floor
+constexpr int void_tile = 14;   // black: beyond the walls, a pit
+constexpr int clear_tile = 15;  // fully clear
 // The wall-top block (3 x 3 at 16..18 / 32..34 / 48..50), inner corners 19 20 / 35 36.
 constexpr int top_block[9] = {16, 17, 18, 32, 33, 34, 48, 49, 50};
 constexpr int top_inner[4] = {19, 20, 35, 36};

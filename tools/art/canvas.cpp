@@ -10,8 +10,7 @@ namespace qir_tuln::art {
 
 Canvas::Canvas(int width, int height, char fill)
     : width_(width), height_(height), keys_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill)
-{
-}
+{}
 
 char Canvas::at(int x, int y) const
 {

@@ -275,9 +275,15 @@ void make_castle_tiles(const std::string& gfx_dir)
         // The star set into the throne room's floor.
         const TileOrigin o = at(101);
         castle_floor(sheet, o.x, o.y, 2);
-        fill_polygon(sheet, {{o.x + 8.0, o.y + 1.0}, {o.x + 10.0, o.y + 6.0}, {o.x + 15.0, o.y + 8.0},
-                             {o.x + 10.0, o.y + 10.0}, {o.x + 8.0, o.y + 15.0}, {o.x + 6.0, o.y + 10.0},
-                             {o.x + 1.0, o.y + 8.0}, {o.x + 6.0, o.y + 6.0}},
+        fill_polygon(sheet,
+                     {{o.x + 8.0, o.y + 1.0},
+                      {o.x + 10.0, o.y + 6.0},
+                      {o.x + 15.0, o.y + 8.0},
+                      {o.x + 10.0, o.y + 10.0},
+                      {o.x + 8.0, o.y + 15.0},
+                      {o.x + 6.0, o.y + 10.0},
+                      {o.x + 1.0, o.y + 8.0},
+                      {o.x + 6.0, o.y + 6.0}},
                      'h');
         sheet.disk(o.x + 8, o.y + 8, 2, 'R');
     }

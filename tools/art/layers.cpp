@@ -32,8 +32,7 @@ void make_layers(const std::string& gfx_dir)
             fog.set(x, y, step <= 0 ? '.' : static_cast<char>('0' + std::min(step, 5)));
         }
     write_sheet(gfx_dir + "/tiles/fog.txt", fog, "The fog (background 8): light clouds, repeating both ways.", {},
-                {"1 232 232 240 28", "2 232 232 240 56", "3 236 236 244 84", "4 240 240 248 112",
-                 "5 244 244 250 140"});
+                {"1 232 232 240 28", "2 232 232 240 56", "3 236 236 244 84", "4 240 240 248 112", "5 244 244 250 140"});
 }
 
 } // namespace qir_tuln::art

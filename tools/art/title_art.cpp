@@ -56,8 +56,8 @@ int letter_mask(Canvas& mask, const std::string& word, int x, int y, int scale, 
 
 // Fills the letters of mask with a vertical ramp, a bright bevel on their top-left edges, a two
 // pixel outline and a soft shadow.
-void paint_lettering(Canvas& c, const Canvas& mask, int top, int height, const std::string& ramp, char bevel,
-                     char rim, char outline)
+void paint_lettering(Canvas& c, const Canvas& mask, int top, int height, const std::string& ramp, char bevel, char rim,
+                     char outline)
 {
     Canvas letters(c.width(), c.height());
     for (int y = 0; y < mask.height(); ++y)
@@ -134,7 +134,8 @@ void paint_backdrop(Canvas& c)
     const std::string sky = "cccpppPrRoyY";
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const double t = std::pow(y / 205.0, 1.4) * static_cast<double>(sky.size() - 1) + bayer[y % 4][x % 4] / 16.0 - 0.5;
+            const double t =
+                std::pow(y / 205.0, 1.4) * static_cast<double>(sky.size() - 1) + bayer[y % 4][x % 4] / 16.0 - 0.5;
             const int i = std::clamp(static_cast<int>(std::floor(t)), 0, static_cast<int>(sky.size()) - 1);
             c.set(x, y, sky[static_cast<std::size_t>(i)]);
         }
@@ -150,7 +151,8 @@ void paint_backdrop(Canvas& c)
     // Far mountains, then near hills, each a silhouette line.
     auto ridge = [&](double base, double amp, double cell, int seed, char key) {
         for (int x = 0; x < w; ++x) {
-            const double top = base - amp * value_noise(x, 0, cell, seed) - amp * 0.5 * value_noise(x, 0, cell / 3, seed + 1);
+            const double top =
+                base - amp * value_noise(x, 0, cell, seed) - amp * 0.5 * value_noise(x, 0, cell / 3, seed + 1);
             for (int y = static_cast<int>(top); y < h; ++y) c.set(x, y, key);
         }
     };
@@ -164,11 +166,14 @@ void paint_backdrop(Canvas& c)
         for (int x = 22; x < 118; x += 8) k.fill(x, 46, 4, 4, 'k');
         for (const int tx : {14, 54, 110}) {
             k.fill(tx, 20 + (tx == 54 ? -14 : 0), 16, 90, 'k');
-            fill_polygon(k, {{tx + 8.0, (tx == 54 ? -14.0 : 2.0) - 2}, {tx + 19.0, tx == 54 ? 7.0 : 21.0},
-                             {tx - 3.0, tx == 54 ? 7.0 : 21.0}},
+            fill_polygon(k,
+                         {{tx + 8.0, (tx == 54 ? -14.0 : 2.0) - 2},
+                          {tx + 19.0, tx == 54 ? 7.0 : 21.0},
+                          {tx - 3.0, tx == 54 ? 7.0 : 21.0}},
                          'k');
         }
-        for (const auto& [wx, wy] : std::vector<std::pair<int, int>>{{19, 40}, {59, 22}, {59, 40}, {115, 44}, {36, 66}, {86, 66}, {70, 62}})
+        for (const auto& [wx, wy] :
+             std::vector<std::pair<int, int>>{{19, 40}, {59, 22}, {59, 40}, {115, 44}, {36, 66}, {86, 66}, {70, 62}})
             k.fill(wx, wy, 3, 5, 'y');
         k.line(62, -14, 62, -24, 'k');
         k.fill(63, -24, 7, 4, 'R');
@@ -206,7 +211,8 @@ void paint_backdrop(Canvas& c)
                 crown.disk(34.5, 35, r - 1.5, '.');
                 for (int j = 0; j < 64; ++j)
                     for (int i = 0; i < 64; ++i)
-                        if (crown.at(i, j) == 'f' && c.at(static_cast<int>(cx) - 32 + i, static_cast<int>(cy) - 32 + j) == 'e')
+                        if (crown.at(i, j) == 'f' &&
+                            c.at(static_cast<int>(cx) - 32 + i, static_cast<int>(cy) - 32 + j) == 'e')
                             c.set(static_cast<int>(cx) - 32 + i, static_cast<int>(cy) - 32 + j, 'f');
             }
         }

@@ -56,8 +56,8 @@ struct Junction {
     bool left, right, up, down;
 };
 constexpr Junction junctions[] = {
-    {4, true, true, true, true},  {16, true, true, true, true}, {20, true, true, true, true},
-    {29, true, true, true, true}, {19, true, false, true, true}, {21, false, true, true, true},
+    {4, true, true, true, true},   {16, true, true, true, true},  {20, true, true, true, true},
+    {29, true, true, true, true},  {19, true, false, true, true}, {21, false, true, true, true},
     {36, true, true, false, true},
 };
 
@@ -165,8 +165,8 @@ void grass(Canvas& c, int x, int y, int seed = 1)
 // Tree crowns laid out with a period of 16, so canopy tiles repeat.
 void paint_canopy(Canvas& c, int ox, int oy, int seed)
 {
-    std::vector<Crown> crowns = {{3, 3, 4.2}, {11.5, 2, 4.5}, {7.5, 9, 4.6}, {15.5, 9.5, 4.2},
-                                 {2, 14, 4.3}, {11, 15.5, 4.4}};
+    std::vector<Crown> crowns = {{3, 3, 4.2},      {11.5, 2, 4.5}, {7.5, 9, 4.6},
+                                 {15.5, 9.5, 4.2}, {2, 14, 4.3},   {11, 15.5, 4.4}};
     for (Crown& cr : crowns) {
         cr.x += (hash01(static_cast<int>(cr.x), static_cast<int>(cr.y), seed) - 0.5) * 1.0;
     }
@@ -178,7 +178,8 @@ void paint_water(Canvas& c, int ox, int oy, int seed)
 {
     c.fill(ox, oy, 16, 16, 'u');
     for (int n = 0; n < 3; ++n) {
-        const int x = static_cast<int>(hash01(n, 1, seed) * 12), y = 2 + n * 5 + static_cast<int>(hash01(n, 2, seed) * 2);
+        const int x = static_cast<int>(hash01(n, 1, seed) * 12),
+                  y = 2 + n * 5 + static_cast<int>(hash01(n, 2, seed) * 2);
         for (int i = 0; i < 3; ++i) c.set(ox + (x + i) % 16, oy + y, 'U');
         c.set(ox + (x + 1) % 16, oy + y - 1, 'U');
     }
@@ -197,8 +198,11 @@ void paint_mountain(Canvas& c, int ox, int oy, int w, int h, double peak_x, doub
     const double snow = peak_y + (base - peak_y) * 0.3;
     const double sl = (snow - peak_y) / (base - peak_y);
     fill_polygon(m,
-                 {{peak_x, peak_y}, {peak_x + (w - 0.5 - peak_x) * sl, snow}, {peak_x + 1, snow - 1.5},
-                  {peak_x - 1.5, snow + 0.5}, {peak_x - (peak_x - 0.5) * sl, snow}},
+                 {{peak_x, peak_y},
+                  {peak_x + (w - 0.5 - peak_x) * sl, snow},
+                  {peak_x + 1, snow - 1.5},
+                  {peak_x - 1.5, snow + 0.5},
+                  {peak_x - (peak_x - 0.5) * sl, snow}},
                  'w');
     m.set(static_cast<int>(peak_x) - 1, static_cast<int>(peak_y) + 2, 'W');
     // Ridges and shadow lines.
@@ -221,7 +225,7 @@ void paint_castle(Canvas& c, int ox, int oy)
     k.fill(8, 24, 38, 23, 'z');
     // Curtain wall: walk (light top), front face below it.
     k.fill(5, 17, 38, 25, 'V');
-    k.fill(8, 20, 32, 15, 'G');  // the courtyard floor
+    k.fill(8, 20, 32, 15, 'G'); // the courtyard floor
     k.fill(5, 37, 38, 7, 'v');
     for (int x = 6; x < 43; x += 2) k.set(x, 36, (x / 2) % 2 ? 'V' : 'w');
     for (int x = 7; x < 42; x += 4) k.fill(x, 39, 2, 1, 'q');
@@ -279,9 +283,9 @@ void paint_tower(Canvas& c, int ox, int oy, bool changed)
     t.fill(20, 12, 4, 33, 'q');
     for (int y = 15; y < 45; y += 4)
         for (int x = 8 + (y / 4) % 2 * 2; x < 24; x += 4) t.set(x, y, 'g');
-    t.fill(13, 38, 6, 7, 'k');   // door
+    t.fill(13, 38, 6, 7, 'k'); // door
     t.fill(14, 39, 4, 6, 'p');
-    t.fill(14, 20, 3, 4, 'k');   // windows
+    t.fill(14, 20, 3, 4, 'k'); // windows
     t.fill(15, 21, 1, 2, changed ? 'P' : 'y');
     t.fill(15, 29, 3, 4, 'k');
     t.set(16, 30, 'y');

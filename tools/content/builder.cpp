@@ -205,7 +205,8 @@ private:
                                    bool colour_key)
     {
         if (image.transparent && !colour_key)
-            source.fail(at + "/image", "the image has transparent pixels, which draw opaque unless \"colour_key\" is true");
+            source.fail(at + "/image",
+                        "the image has transparent pixels, which draw opaque unless \"colour_key\" is true");
     }
 
     // Every record file of a folder, each record checked where it stands, ids unique over all of
@@ -223,7 +224,8 @@ private:
                 const std::string where = source.file() + ":" + std::to_string(source.line_of(at));
                 const auto [it, fresh] = seen.emplace(records[i].id, where);
                 if (!fresh)
-                    source.fail(at + "/id", "id " + std::to_string(records[i].id) + " is taken already, at " + it->second);
+                    source.fail(at + "/id",
+                                "id " + std::to_string(records[i].id) + " is taken already, at " + it->second);
                 check(source, at, records[i]);
             }
             all.insert(all.end(), records.begin(), records.end());
@@ -257,8 +259,8 @@ private:
                 source.fail(at + "/frames", "frame " + std::to_string(r.last_frame) + " is past the image's " +
                                                 std::to_string(columns) + " columns");
             if (r.row >= rows)
-                source.fail(at + "/row", "row " + std::to_string(r.row) + " is past the image's " +
-                                             std::to_string(rows) + " rows");
+                source.fail(at + "/row",
+                            "row " + std::to_string(r.row) + " is past the image's " + std::to_string(rows) + " rows");
         }
         for (std::size_t j = 0; j < r.frames.size(); ++j) {
             const std::string fat = at + "/frame_list/" + std::to_string(j);

@@ -176,8 +176,7 @@ void JsonSource::fail(const std::string& pointer, const std::string& what) const
 }
 
 JsonObject::JsonObject(const JsonSource& source, std::string pointer)
-    : source_(source), pointer_(std::move(pointer)),
-      json_(source.root().at(nlohmann::json::json_pointer(pointer_)))
+    : source_(source), pointer_(std::move(pointer)), json_(source.root().at(nlohmann::json::json_pointer(pointer_)))
 {
     if (!json_.is_object()) source_.fail(pointer_, "expected an object ({ ... }), found " + type_name(json_));
 }

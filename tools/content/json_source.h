@@ -50,7 +50,8 @@ public:
     double number(const std::string& key, double low, double high, double fallback) const;
     bool boolean(const std::string& key, bool fallback) const;
     // A fixed-length array of integers ([x, y], [left, top, right, bottom]).
-    std::vector<std::int64_t> integers(const std::string& key, std::size_t count, std::int64_t low, std::int64_t high) const;
+    std::vector<std::int64_t> integers(const std::string& key, std::size_t count, std::int64_t low,
+                                       std::int64_t high) const;
     std::vector<double> numbers(const std::string& key, std::size_t count, double low, double high) const;
     // The pointers of the members of an array field (empty when the field is absent).
     std::vector<std::string> array(const std::string& key) const;

@@ -15,7 +15,8 @@ namespace {
 constexpr std::uint16_t tracker_version = 0x0214;
 constexpr std::uint8_t it_note_off = 255;
 
-PatternRules it_pattern_rules() {
+PatternRules it_pattern_rules()
+{
     PatternRules r;
     r.min_rows = 32; // the shortest pattern every player of the format takes
     r.max_rows = 200;
@@ -30,7 +31,8 @@ struct ItCell {
     std::uint8_t note = 0, instrument = 0, volume = 0, effect = 0, param = 0;
 };
 
-ItCell encode(const Cell& c) {
+ItCell encode(const Cell& c)
+{
     ItCell x;
     if (c.note >= 0 || c.note == note_off) {
         x.mask |= 1;
@@ -54,7 +56,8 @@ ItCell encode(const Cell& c) {
 }
 
 // Rows of (channel, mask, fields); a channel whose mask repeats the one before leaves it out.
-std::vector<std::uint8_t> packed_pattern(const Grid& grid) {
+std::vector<std::uint8_t> packed_pattern(const Grid& grid)
+{
     std::vector<std::uint8_t> out;
     std::array<int, 64> last_mask;
     last_mask.fill(-1);
@@ -84,7 +87,8 @@ std::vector<std::uint8_t> packed_pattern(const Grid& grid) {
 }
 
 // 25 nodes of (value, tick); an envelope left off keeps the format's default two nodes.
-void put_envelope(std::vector<std::uint8_t>& out, const VolumeEnvelope* env, std::uint8_t off_value) {
+void put_envelope(std::vector<std::uint8_t>& out, const VolumeEnvelope* env, std::uint8_t off_value)
+{
     if (env == nullptr) {
         put_u8(out, 0);
         put_u8(out, 2);
@@ -110,7 +114,8 @@ void put_envelope(std::vector<std::uint8_t>& out, const VolumeEnvelope* env, std
     put_u8(out, 0);
 }
 
-void put_instrument(std::vector<std::uint8_t>& out, int number, const Instrument* ins, const Sample& sample, int tempo) {
+void put_instrument(std::vector<std::uint8_t>& out, int number, const Instrument* ins, const Sample& sample, int tempo)
+{
     const bool has_sample = ins != nullptr && !sample.pcm.empty();
     const bool looped = has_sample && sample.loop_end > 0;
     put_text(out, "IMPI", 4);
@@ -122,9 +127,9 @@ void put_instrument(std::vector<std::uint8_t>& out, int number, const Instrument
     // Fadeout counts down from 1024 each tick; a looping tone's envelope ends at silence first.
     const int release_ticks = std::max(1, ticks_for_ms(ins != nullptr ? ins->envelope.release_ms : 0.0, tempo));
     put_u16(out, static_cast<std::uint16_t>(std::clamp((1024 + release_ticks - 1) / release_ticks, 1, 256)));
-    put_u8(out, 0);   // pitch-pan separation
-    put_u8(out, 60);  // pitch-pan centre: C-5
-    put_u8(out, 128); // global volume
+    put_u8(out, 0);        // pitch-pan separation
+    put_u8(out, 60);       // pitch-pan centre: C-5
+    put_u8(out, 128);      // global volume
     put_u8(out, 32 | 128); // default pan, not used
     put_u8(out, 0);
     put_u8(out, 0);
@@ -149,7 +154,9 @@ void put_instrument(std::vector<std::uint8_t>& out, int number, const Instrument
     out.insert(out.end(), 4, 0);
 }
 
-void put_sample_header(std::vector<std::uint8_t>& out, const Instrument* ins, const Sample& sample, std::uint32_t data_at = 0) {
+void put_sample_header(std::vector<std::uint8_t>& out, const Instrument* ins, const Sample& sample,
+                       std::uint32_t data_at = 0)
+{
     const bool has_sample = ins != nullptr && !sample.pcm.empty();
     const bool looped = has_sample && sample.loop_end > 0;
     put_text(out, "IMPS", 4);
@@ -167,16 +174,18 @@ void put_sample_header(std::vector<std::uint8_t>& out, const Instrument* ins, co
     put_u32(out, has_sample ? static_cast<std::uint32_t>(sample.pcm.size()) : 0);
     put_u32(out, looped ? static_cast<std::uint32_t>(sample.loop_start) : 0);
     put_u32(out, looped ? static_cast<std::uint32_t>(sample.loop_end) : 0);
-    put_u32(out, has_sample ? static_cast<std::uint32_t>(std::clamp(std::round(sample.reference_rate), 1.0, 9999999.0)) : 8363);
+    put_u32(out, has_sample ? static_cast<std::uint32_t>(std::clamp(std::round(sample.reference_rate), 1.0, 9999999.0))
+                            : 8363);
     put_u32(out, 0); // sustain loop
     put_u32(out, 0);
-    put_u32(out, data_at); // patched once the data's place is known
+    put_u32(out, data_at);       // patched once the data's place is known
     out.insert(out.end(), 4, 0); // no auto-vibrato: vibrato is in the sample
 }
 
 } // namespace
 
-std::vector<std::uint8_t> write_it(const Song& song, const std::string& file) {
+std::vector<std::uint8_t> write_it(const Song& song, const std::string& file)
+{
     const Layout layout = lay_out(song, it_pattern_rules(), file);
     SampleRules rules;
     rules.reference_note = 60; // C-5
@@ -217,7 +226,8 @@ std::vector<std::uint8_t> write_it(const Song& song, const std::string& file) {
     out.insert(out.end(), 4 * (2 * instruments + layout.patterns.size()), 0);
     for (std::size_t i = 0; i < instruments; ++i) {
         patch_u32(out, pointers + 4 * i, static_cast<std::uint32_t>(out.size()));
-        put_instrument(out, static_cast<int>(i) + 1, find_instrument(song, static_cast<int>(i) + 1), samples[i], song.tempo);
+        put_instrument(out, static_cast<int>(i) + 1, find_instrument(song, static_cast<int>(i) + 1), samples[i],
+                       song.tempo);
     }
     std::vector<std::size_t> sample_headers;
     for (std::size_t i = 0; i < instruments; ++i) {

@@ -14,7 +14,8 @@ namespace {
 constexpr std::size_t sample_slots = 31;
 constexpr std::size_t order_slots = 128;
 
-PatternRules mod_pattern_rules() {
+PatternRules mod_pattern_rules()
+{
     PatternRules r;
     r.min_rows = 64;
     r.max_rows = 64;
@@ -27,19 +28,24 @@ PatternRules mod_pattern_rules() {
     return r;
 }
 
-void put_u16_be(std::vector<std::uint8_t>& out, std::uint16_t v) {
+void put_u16_be(std::vector<std::uint8_t>& out, std::uint16_t v)
+{
     put_u8(out, static_cast<std::uint8_t>(v >> 8));
     put_u8(out, static_cast<std::uint8_t>(v & 0xff));
 }
 
-void put_cell(std::vector<std::uint8_t>& out, const Cell& c) {
+void put_cell(std::vector<std::uint8_t>& out, const Cell& c)
+{
     const int period = c.note >= 0 ? mod_period(c.note) : 0;
     int effect = 0, param = c.param;
     switch (c.effect) {
     case 'A': effect = 0x0F; break; // below 20 sets the speed
     case 'T': effect = 0x0F; break; // 20 and up sets the tempo
     case 'B': effect = 0x0B; break;
-    case 'C': effect = 0x0D; param = bcd(c.param); break;
+    case 'C':
+        effect = 0x0D;
+        param = bcd(c.param);
+        break;
     case 'D': effect = 0x0A; break;
     case 'E': effect = 0x02; break;
     case 'F': effect = 0x01; break;
@@ -56,10 +62,12 @@ void put_cell(std::vector<std::uint8_t>& out, const Cell& c) {
     put_u8(out, static_cast<std::uint8_t>(param));
 }
 
-std::vector<std::int8_t> eight_bit(const Sample& s) {
+std::vector<std::int8_t> eight_bit(const Sample& s)
+{
     std::vector<std::int8_t> out;
     out.reserve(s.pcm.size() + 2);
-    for (std::int16_t v : s.pcm) out.push_back(static_cast<std::int8_t>(std::clamp(static_cast<int>(std::lround(v / 256.0)), -128, 127)));
+    for (std::int16_t v : s.pcm)
+        out.push_back(static_cast<std::int8_t>(std::clamp(static_cast<int>(std::lround(v / 256.0)), -128, 127)));
     if (s.loop_end == 0 && !out.empty()) {
         // A sample that plays once leaves the player looping its first word: keep it silent.
         out[0] = 0;
@@ -71,7 +79,8 @@ std::vector<std::int8_t> eight_bit(const Sample& s) {
 
 } // namespace
 
-std::vector<std::uint8_t> write_mod(const Song& song, const std::string& file) {
+std::vector<std::uint8_t> write_mod(const Song& song, const std::string& file)
+{
     const Layout layout = lay_out(song, mod_pattern_rules(), file);
     SampleRules rules;
     rules.bake_envelope = true;
@@ -97,11 +106,13 @@ std::vector<std::uint8_t> write_mod(const Song& song, const std::string& file) {
     }
     put_u8(out, static_cast<std::uint8_t>(layout.order.size()));
     put_u8(out, 127); // the restart byte as trackers of the format write it; the jump is in the patterns
-    for (std::size_t i = 0; i < order_slots; ++i) put_u8(out, i < layout.order.size() ? static_cast<std::uint8_t>(layout.order[i]) : 0);
+    for (std::size_t i = 0; i < order_slots; ++i)
+        put_u8(out, i < layout.order.size() ? static_cast<std::uint8_t>(layout.order[i]) : 0);
     put_text(out, "M.K.", 4);
     for (const Grid& grid : layout.patterns)
         for (const auto& row : grid)
-            for (int ch = 0; ch < 4; ++ch) put_cell(out, ch < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(ch)] : Cell{});
+            for (int ch = 0; ch < 4; ++ch)
+                put_cell(out, ch < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(ch)] : Cell{});
     for (const auto& d : data)
         for (std::int8_t v : d) put_u8(out, static_cast<std::uint8_t>(v));
     return out;

@@ -17,7 +17,8 @@ constexpr std::uint8_t s3m_note_cut = 254;
 constexpr std::uint8_t s3m_no_note = 255;
 constexpr int max_pcm_channels = 16;
 
-PatternRules s3m_pattern_rules() {
+PatternRules s3m_pattern_rules()
+{
     PatternRules r;
     r.min_rows = 64;
     r.max_rows = 64;
@@ -28,13 +29,18 @@ PatternRules s3m_pattern_rules() {
     return r;
 }
 
-void align(std::vector<std::uint8_t>& out) {
+void align(std::vector<std::uint8_t>& out)
+{
     while (out.size() % 16 != 0) out.push_back(0);
 }
 
-std::uint16_t paragraph(std::size_t offset) { return static_cast<std::uint16_t>(offset >> 4); }
+std::uint16_t paragraph(std::size_t offset)
+{
+    return static_cast<std::uint16_t>(offset >> 4);
+}
 
-std::vector<std::uint8_t> packed_pattern(const Grid& grid) {
+std::vector<std::uint8_t> packed_pattern(const Grid& grid)
+{
     std::vector<std::uint8_t> out;
     put_u16(out, 0); // the length, patched below
     for (const auto& row : grid) {
@@ -49,7 +55,8 @@ std::vector<std::uint8_t> packed_pattern(const Grid& grid) {
             put_u8(out, what);
             if (note) {
                 std::uint8_t n = s3m_no_note;
-                if (c.note >= 0) n = static_cast<std::uint8_t>(((c.note / 12) << 4) | (c.note % 12)); // octave, semitone
+                if (c.note >= 0)
+                    n = static_cast<std::uint8_t>(((c.note / 12) << 4) | (c.note % 12)); // octave, semitone
                 if (c.note == note_off) n = s3m_note_cut;
                 put_u8(out, n);
                 put_u8(out, static_cast<std::uint8_t>(c.instrument));
@@ -70,7 +77,8 @@ std::vector<std::uint8_t> packed_pattern(const Grid& grid) {
 
 } // namespace
 
-std::vector<std::uint8_t> write_s3m(const Song& song, const std::string& file) {
+std::vector<std::uint8_t> write_s3m(const Song& song, const std::string& file)
+{
     const Layout layout = lay_out(song, s3m_pattern_rules(), file);
     SampleRules rules;
     rules.bake_envelope = true;
@@ -100,8 +108,8 @@ std::vector<std::uint8_t> write_s3m(const Song& song, const std::string& file) {
     put_u8(out, static_cast<std::uint8_t>(song.speed));
     put_u8(out, static_cast<std::uint8_t>(song.tempo));
     put_u8(out, static_cast<std::uint8_t>(0x80 | mixing_volume(layout.channels))); // stereo
-    put_u8(out, 16);        // click removal
-    put_u8(out, 252);       // the panning table follows
+    put_u8(out, 16);                                                               // click removal
+    put_u8(out, 252);                                                              // the panning table follows
     out.insert(out.end(), 8, 0);
     put_u16(out, 0); // no special data
     // Channels alternate left and right; the rest are unused.
@@ -112,7 +120,8 @@ std::vector<std::uint8_t> write_s3m(const Song& song, const std::string& file) {
     const std::size_t pointers = out.size();
     out.insert(out.end(), 2 * (instruments + layout.patterns.size()), 0);
     // A gentle spread rather than hard left and right.
-    for (int ch = 0; ch < 32; ++ch) put_u8(out, static_cast<std::uint8_t>(0x20 | (ch < layout.channels ? (ch % 2 == 0 ? 5 : 10) : 7)));
+    for (int ch = 0; ch < 32; ++ch)
+        put_u8(out, static_cast<std::uint8_t>(0x20 | (ch < layout.channels ? (ch % 2 == 0 ? 5 : 10) : 7)));
 
     std::vector<std::size_t> headers;
     for (std::size_t i = 0; i < instruments; ++i) {
@@ -132,16 +141,18 @@ std::vector<std::uint8_t> write_s3m(const Song& song, const std::string& file) {
         put_u32(out, looped ? static_cast<std::uint32_t>(s.loop_end) : 0);
         put_u8(out, static_cast<std::uint8_t>(ins != nullptr ? ins->volume : 0));
         put_u8(out, 0);
-        put_u8(out, 0); // not packed
+        put_u8(out, 0);                                                                  // not packed
         put_u8(out, static_cast<std::uint8_t>((looped ? 1 : 0) | (has_sample ? 4 : 0))); // loop, 16-bit
-        put_u32(out, has_sample ? static_cast<std::uint32_t>(std::clamp(std::round(s.reference_rate), 1.0, 65535.0)) : 8363);
+        put_u32(out,
+                has_sample ? static_cast<std::uint32_t>(std::clamp(std::round(s.reference_rate), 1.0, 65535.0)) : 8363);
         out.insert(out.end(), 12, 0);
         put_text(out, ins != nullptr ? ins->name : "", 28);
         put_text(out, "SCRS", 4);
     }
     for (std::size_t p = 0; p < layout.patterns.size(); ++p) {
         align(out);
-        if (out.size() >= (std::size_t{1} << 20)) throw SourceError(file, 0, "the song's patterns are too large for s3m");
+        if (out.size() >= (std::size_t{1} << 20))
+            throw SourceError(file, 0, "the song's patterns are too large for s3m");
         patch_u16(out, pointers + 2 * (instruments + p), paragraph(out.size()));
         const std::vector<std::uint8_t> packed = packed_pattern(layout.patterns[p]);
         out.insert(out.end(), packed.begin(), packed.end());
@@ -154,7 +165,8 @@ std::vector<std::uint8_t> write_s3m(const Song& song, const std::string& file) {
         const std::size_t at = out.size() >> 4; // 24 bits: high byte, then the low word
         out[headers[i] + 13] = static_cast<std::uint8_t>((at >> 16) & 0xff);
         patch_u16(out, headers[i] + 14, static_cast<std::uint16_t>(at & 0xffff));
-        for (std::int16_t v : samples[i].pcm) put_u16(out, static_cast<std::uint16_t>(static_cast<std::uint16_t>(v) ^ 0x8000));
+        for (std::int16_t v : samples[i].pcm)
+            put_u16(out, static_cast<std::uint16_t>(static_cast<std::uint16_t>(v) ^ 0x8000));
     }
     align(out);
     out.insert(out.end(), 16, 0);

@@ -29,8 +29,8 @@ struct PatternRules {
     int max_patterns = 256;
     int max_orders = 256;
     int max_channels = 32;
-    int max_break_row = 255;    // formats that write the break row as two decimal digits stop at 99
-    bool restart_field = false; // the header says where the song loops back to
+    int max_break_row = 255;        // formats that write the break row as two decimal digits stop at 99
+    bool restart_field = false;     // the header says where the song loops back to
     bool speed_in_patterns = false; // no header fields for speed and tempo
     bool volume_is_effect = false;  // no volume column: volumes and note-offs take the effect column
 };
@@ -54,9 +54,9 @@ Layout lay_out(const Song& song, const PatternRules& rules, const std::string& f
 
 // How a format holds samples.
 struct SampleRules {
-    bool bake_envelope = false; // no volume envelopes: attack and decay go into the sample
-    bool period_table = false;  // the player's fixed period table sets the rate of each note
-    int reference_note = note_c4;     // the note whose playback rate the sample header holds
+    bool bake_envelope = false;   // no volume envelopes: attack and decay go into the sample
+    bool period_table = false;    // the player's fixed period table sets the rate of each note
+    int reference_note = note_c4; // the note whose playback rate the sample header holds
     double max_reference_rate = 1e7;
     std::size_t max_length = std::size_t{1} << 20;
     bool even_length = false; // lengths and loops counted in 16-bit words
@@ -68,7 +68,7 @@ struct SampleRules {
 struct Sample {
     std::vector<std::int16_t> pcm; // empty: the instrument has no sample
     std::size_t loop_start = 0;
-    std::size_t loop_end = 0;   // one past the loop's last sample; 0 when the sample plays once
+    std::size_t loop_end = 0;    // one past the loop's last sample; 0 when the sample plays once
     double reference_rate = 0.0; // the playback rate that plays reference_note in tune
 };
 

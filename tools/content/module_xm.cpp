@@ -16,7 +16,8 @@ constexpr std::uint32_t instrument_header_size = 263;
 constexpr std::uint32_t sample_header_size = 40;
 constexpr int xm_key_off = 97;
 
-PatternRules xm_pattern_rules() {
+PatternRules xm_pattern_rules()
+{
     PatternRules r;
     r.min_rows = 1;
     r.max_rows = 256;
@@ -33,7 +34,8 @@ struct XmCell {
     std::uint8_t note = 0, instrument = 0, volume = 0, effect = 0, param = 0;
 };
 
-XmCell encode(const Cell& c) {
+XmCell encode(const Cell& c)
+{
     XmCell x;
     if (c.note >= 0) x.note = static_cast<std::uint8_t>(c.note + 1); // 1 is C-0
     if (c.note == note_off) x.note = xm_key_off;
@@ -44,21 +46,28 @@ XmCell encode(const Cell& c) {
     case 'A': x.effect = 0x0F; break; // below 20 sets the speed
     case 'T': x.effect = 0x0F; break; // 20 and up sets the tempo
     case 'B': x.effect = 0x0B; break;
-    case 'C': x.effect = 0x0D; x.param = static_cast<std::uint8_t>(bcd(c.param)); break;
+    case 'C':
+        x.effect = 0x0D;
+        x.param = static_cast<std::uint8_t>(bcd(c.param));
+        break;
     case 'D': x.effect = 0x0A; break;
     case 'E': x.effect = 0x02; break;
     case 'F': x.effect = 0x01; break;
     case 'G': x.effect = 0x03; break;
     case 'H': x.effect = 0x04; break;
     case 'J': x.effect = 0x00; break;
-    default: x.effect = 0; x.param = 0; break;
+    default:
+        x.effect = 0;
+        x.param = 0;
+        break;
     }
     return x;
 }
 
 // Each cell packed: a flag byte naming the fields that follow, or all five bytes when every
 // field is set (the flag would only add a byte).
-void put_packed(std::vector<std::uint8_t>& out, const XmCell& x) {
+void put_packed(std::vector<std::uint8_t>& out, const XmCell& x)
+{
     const std::uint8_t fields[5] = {x.note, x.instrument, x.volume, x.effect, x.param};
     std::uint8_t flags = 0x80;
     for (int i = 0; i < 5; ++i)
@@ -72,11 +81,13 @@ void put_packed(std::vector<std::uint8_t>& out, const XmCell& x) {
         if (fields[i] != 0) put_u8(out, fields[i]);
 }
 
-void put_pattern(std::vector<std::uint8_t>& out, const Grid& grid, int channels) {
+void put_pattern(std::vector<std::uint8_t>& out, const Grid& grid, int channels)
+{
     std::vector<std::uint8_t> packed;
     for (const auto& row : grid)
         for (int ch = 0; ch < channels; ++ch)
-            put_packed(packed, ch < static_cast<int>(row.size()) ? encode(row[static_cast<std::size_t>(ch)]) : XmCell{});
+            put_packed(packed,
+                       ch < static_cast<int>(row.size()) ? encode(row[static_cast<std::size_t>(ch)]) : XmCell{});
     put_u32(out, 9);
     put_u8(out, 0); // packing type
     put_u16(out, static_cast<std::uint16_t>(grid.size()));
@@ -88,13 +99,15 @@ void put_pattern(std::vector<std::uint8_t>& out, const Grid& grid, int channels)
 constexpr double tuning_step = 1.0 / 16.0;
 
 // Relative note and finetune that play C-4 at the rate; the base rate is 8363 Hz.
-void tuning(double rate_c4, int& relative, int& finetune) {
+void tuning(double rate_c4, int& relative, int& finetune)
+{
     const int steps = static_cast<int>(std::lround(12.0 * std::log2(std::max(rate_c4, 1.0) / 8363.0) / tuning_step));
     relative = std::clamp(static_cast<int>(std::floor(steps / 16.0 + 0.5)), -96, 95);
     finetune = std::clamp((steps - relative * 16) * 8, -128, 120);
 }
 
-void put_instrument(std::vector<std::uint8_t>& out, const Instrument* ins, const Sample& sample, int tempo) {
+void put_instrument(std::vector<std::uint8_t>& out, const Instrument* ins, const Sample& sample, int tempo)
+{
     put_u32(out, instrument_header_size);
     put_text(out, ins != nullptr ? ins->name : "", 22);
     put_u8(out, 0); // type
@@ -156,7 +169,8 @@ void put_instrument(std::vector<std::uint8_t>& out, const Instrument* ins, const
 
 } // namespace
 
-std::vector<std::uint8_t> write_xm(const Song& song, const std::string& file) {
+std::vector<std::uint8_t> write_xm(const Song& song, const std::string& file)
+{
     const Layout layout = lay_out(song, xm_pattern_rules(), file);
     SampleRules rules;
     rules.reference_note = note_c4;
@@ -180,7 +194,8 @@ std::vector<std::uint8_t> write_xm(const Song& song, const std::string& file) {
     put_u16(out, 1); // linear frequency table
     put_u16(out, static_cast<std::uint16_t>(song.speed));
     put_u16(out, static_cast<std::uint16_t>(song.tempo));
-    for (std::size_t i = 0; i < 256; ++i) put_u8(out, i < layout.order.size() ? static_cast<std::uint8_t>(layout.order[i]) : 0);
+    for (std::size_t i = 0; i < 256; ++i)
+        put_u8(out, i < layout.order.size() ? static_cast<std::uint8_t>(layout.order[i]) : 0);
 
     for (const Grid& grid : layout.patterns) put_pattern(out, grid, channels);
     for (std::size_t i = 0; i < samples.size(); ++i)

@@ -26,7 +26,8 @@ HitBox box_from(const std::vector<std::int64_t>& v)
 
 void check_box(const JsonObject& o, const std::string& key, const HitBox& box)
 {
-    if (box.right < box.left || box.bottom < box.top) o.fail(key, "right must not be left of left, nor bottom above top");
+    if (box.right < box.left || box.bottom < box.top)
+        o.fail(key, "right must not be left of left, nor bottom above top");
 }
 
 constexpr std::int64_t coord = 32767;
@@ -78,7 +79,8 @@ std::vector<SpriteRecord> read_sprite_records(const JsonSource& source)
                     HitBox box;
                     std::int32_t* fields[] = {&box.left, &box.top, &box.right, &box.bottom};
                     for (std::size_t i = 0; i < 4; ++i) {
-                        if (!b[i].is_number_integer() || b[i].get<std::int64_t>() < -coord || b[i].get<std::int64_t>() > coord)
+                        if (!b[i].is_number_integer() || b[i].get<std::int64_t>() < -coord ||
+                            b[i].get<std::int64_t>() > coord)
                             s.fail(bat, "box values are whole numbers from -32767 to 32767");
                         *fields[i] = static_cast<std::int32_t>(b[i].get<std::int64_t>());
                     }
@@ -114,8 +116,8 @@ std::vector<BackgroundRecord> read_background_records(const JsonSource& source)
     std::vector<BackgroundRecord> records;
     for (const std::string& at : root_array(source)) {
         const JsonObject o(source, at);
-        o.only({"id", "name", "image", "colour_key", "tile", "depth", "repeat", "parallax", "parallax_tiling",
-                "scroll", "images", "image_speed", "animated_tiles", "comment"});
+        o.only({"id", "name", "image", "colour_key", "tile", "depth", "repeat", "parallax", "parallax_tiling", "scroll",
+                "images", "image_speed", "animated_tiles", "comment"});
         BackgroundRecord r;
         r.id = static_cast<std::int32_t>(o.integer("id", 0, max_database_id));
         r.name = o.string("name");

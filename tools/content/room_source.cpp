@@ -78,7 +78,8 @@ RoomLayer read_layer(const JsonSource& source, const std::string& pointer, std::
     if (l.has("grid")) {
         const auto size = tile_sizes.find(background_id);
         if (size == tile_sizes.end())
-            l.fail("grid", "background " + std::to_string(background_id) + " is no tileset, so a grid has no tile size");
+            l.fail("grid",
+                   "background " + std::to_string(background_id) + " is no tileset, so a grid has no tile size");
         std::int64_t ox = 0, oy = 0;
         if (l.has("origin")) {
             const auto origin = l.integers("origin", 2, INT32_MIN, INT32_MAX);
@@ -91,8 +92,8 @@ RoomLayer read_layer(const JsonSource& source, const std::string& pointer, std::
             const std::int64_t x = ox + static_cast<std::int64_t>(cell.column) * size->second.first;
             const std::int64_t y = oy + static_cast<std::int64_t>(cell.row) * size->second.second;
             if (x > INT32_MAX || y > INT32_MAX) l.fail("grid", "the grid reaches past the room coordinates");
-            layer.tiles.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
-                                   static_cast<std::uint16_t>(cell.value)});
+            layer.tiles.push_back(
+                {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::uint16_t>(cell.value)});
         }
     }
     for (const std::string& tat : l.array("tiles")) {
@@ -101,7 +102,8 @@ RoomLayer read_layer(const JsonSource& source, const std::string& pointer, std::
             !t[2].is_number_integer() || t[2].get<std::int64_t>() < 0 || t[2].get<std::int64_t>() > 65535)
             source.fail(tat, "a tile is [x, y, tile id]");
         const std::int64_t x = t[0].get<std::int64_t>(), y = t[1].get<std::int64_t>();
-        if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) source.fail(tat, "a tile lies out of range");
+        if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX)
+            source.fail(tat, "a tile lies out of range");
         layer.tiles.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
                                static_cast<std::uint16_t>(t[2].get<std::int64_t>())});
     }
@@ -139,7 +141,8 @@ std::vector<RoomGridShape> grid_shapes(const std::vector<GridCell>& cells, const
     }
     std::vector<RoomGridShape> shapes;
     for (const Run& m : merged) {
-        if (m.x + m.w > INT16_MAX || m.y + m.h > INT16_MAX) where.fail("grid", "the grid is wider or taller than 32767 cells");
+        if (m.x + m.w > INT16_MAX || m.y + m.h > INT16_MAX)
+            where.fail("grid", "the grid is wider or taller than 32767 cells");
         shapes.push_back({static_cast<std::uint8_t>(m.kind), static_cast<std::int16_t>(m.x),
                           static_cast<std::int16_t>(m.y), static_cast<std::int16_t>(m.w),
                           static_cast<std::int16_t>(m.h)});
@@ -202,7 +205,8 @@ RoomSource read_room(const JsonSource& source, const std::map<std::int32_t, std:
             source.fail(dat, "a declaration is [object type, extra length] (0 for a counted length)");
         if (!declared.emplace(d[0].get<std::int64_t>(), d[1].get<std::int64_t>()).second)
             source.fail(dat, "type " + std::to_string(d[0].get<std::int64_t>()) + " is declared twice");
-        writer.declare(static_cast<std::uint16_t>(d[0].get<std::int64_t>()), static_cast<std::uint16_t>(d[1].get<std::int64_t>()));
+        writer.declare(static_cast<std::uint16_t>(d[0].get<std::int64_t>()),
+                       static_cast<std::uint16_t>(d[1].get<std::int64_t>()));
     }
 
     // Backgrounds come before the objects: a door picks its look from the room's tilesets.
@@ -214,7 +218,8 @@ RoomSource read_room(const JsonSource& source, const std::map<std::int32_t, std:
         const auto layer_list = b.array("layers");
         if (layer_list.size() > 255) b.fail("layers", "a background holds at most 255 layers");
         for (const std::string& lat : layer_list) layers.push_back(read_layer(source, lat, id, tile_sizes));
-        writer.background(static_cast<std::uint16_t>(id), static_cast<std::int32_t>(b.integer("x", INT32_MIN, INT32_MAX, 0)),
+        writer.background(static_cast<std::uint16_t>(id),
+                          static_cast<std::int32_t>(b.integer("x", INT32_MIN, INT32_MAX, 0)),
                           static_cast<std::int32_t>(b.integer("y", INT32_MIN, INT32_MAX, 0)), layers);
     }
 
@@ -229,8 +234,8 @@ RoomSource read_room(const JsonSource& source, const std::map<std::int32_t, std:
             const auto [it, fresh] = grid_layers.emplace(layer, where);
             if (!fresh) c.fail("grid", "layer " + std::to_string(layer) + " has a grid already, at " + it->second);
             const auto cell = c.integers("cell", 2, 1, 65535);
-            const auto legend = c.has("legend") ? read_legend(source, cat + "/legend", 255)
-                                                : std::map<char, std::int64_t>{{'#', 0}};
+            const auto legend =
+                c.has("legend") ? read_legend(source, cat + "/legend", 255) : std::map<char, std::int64_t>{{'#', 0}};
             const auto shapes = grid_shapes(read_grid_cells(source, cat + "/grid", legend), c);
             if (shapes.size() > 65535) c.fail("grid", "a grid makes at most 65535 shapes");
             writer.grid(static_cast<std::uint16_t>(layer), static_cast<std::uint16_t>(cell[0]),
@@ -256,16 +261,18 @@ RoomSource read_room(const JsonSource& source, const std::map<std::int32_t, std:
         const JsonObject ob(source, oat);
         ob.only({"comment", "type", "x", "y", "custom", "extra"});
         const std::int64_t type = ob.integer("type", 0, 65535);
-        const std::vector<std::uint8_t> extra = ob.has("extra") ? read_extra(source, oat + "/extra")
-                                                                : std::vector<std::uint8_t>{};
+        const std::vector<std::uint8_t> extra =
+            ob.has("extra") ? read_extra(source, oat + "/extra") : std::vector<std::uint8_t>{};
         const auto declaration = declared.find(type);
         if (declaration == declared.end() && !extra.empty())
-            ob.fail("extra", "type " + std::to_string(type) + " takes no extra bytes unless \"declare\" gives it a length");
+            ob.fail("extra",
+                    "type " + std::to_string(type) + " takes no extra bytes unless \"declare\" gives it a length");
         if (declaration != declared.end() && declaration->second > 0 &&
             extra.size() > static_cast<std::size_t>(declaration->second))
-            ob.fail("extra", std::to_string(extra.size()) + " bytes, but type " + std::to_string(type) + " is declared with " +
-                                 std::to_string(declaration->second));
-        writer.object(static_cast<std::uint16_t>(type), static_cast<std::int32_t>(ob.integer("x", INT32_MIN, INT32_MAX)),
+            ob.fail("extra", std::to_string(extra.size()) + " bytes, but type " + std::to_string(type) +
+                                 " is declared with " + std::to_string(declaration->second));
+        writer.object(static_cast<std::uint16_t>(type),
+                      static_cast<std::int32_t>(ob.integer("x", INT32_MIN, INT32_MAX)),
                       static_cast<std::int32_t>(ob.integer("y", INT32_MIN, INT32_MAX)),
                       static_cast<std::int32_t>(ob.integer("custom", INT32_MIN, INT32_MAX, 0)), extra);
     }

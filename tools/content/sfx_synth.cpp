@@ -21,12 +21,14 @@ constexpr double dc_cutoff_hz = 20.0;
 constexpr double echo_floor = 0.01;
 
 // Parameters come from hand-edited sources: anything odd, NaN included, lands inside the range.
-float clamp_param(float v, float lo, float hi) {
+float clamp_param(float v, float lo, float hi)
+{
     if (!std::isfinite(v)) return lo;
     return std::clamp(v, lo, hi);
 }
 
-std::size_t ms_to_samples(double ms, double rate = sfx_sample_rate) {
+std::size_t ms_to_samples(double ms, double rate = sfx_sample_rate)
+{
     return static_cast<std::size_t>(std::lround(ms * rate / 1000.0));
 }
 
@@ -35,7 +37,8 @@ std::size_t ms_to_samples(double ms, double rate = sfx_sample_rate) {
 struct NoiseSource {
     std::uint32_t state;
     explicit NoiseSource(std::uint32_t seed) : state(seed == 0 ? 0x9e3779b9u : seed) {}
-    double next() {
+    double next()
+    {
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
@@ -43,14 +46,16 @@ struct NoiseSource {
     }
 };
 
-double interpolate(double from, double to, double t, Sweep sweep) {
+double interpolate(double from, double to, double t, Sweep sweep)
+{
     if (sweep == Sweep::exponential) return from * std::pow(to / from, t);
     return from + (to - from) * t;
 }
 
 } // namespace
 
-double envelope_level(const Envelope& env, double ms) {
+double envelope_level(const Envelope& env, double ms)
+{
     if (ms < env.attack_ms) return ms / env.attack_ms;
     ms -= env.attack_ms;
     if (ms < env.decay_ms) {
@@ -71,7 +76,8 @@ namespace {
 
 // Smooths a waveform's jump at phase 0 over one sample each side (polyBLEP): a naive
 // square or saw at a high pitch folds its harmonics back down as harsh, unrelated tones.
-double blep(double t, double dt) {
+double blep(double t, double dt)
+{
     if (t < dt) {
         t /= dt;
         return t + t - t * t - 1.0;
@@ -84,7 +90,8 @@ double blep(double t, double dt) {
 }
 
 // Scaled so the peak sits at about -1 dBFS; empty when nothing sounds.
-std::vector<std::int16_t> normalised(const std::vector<double>& mix) {
+std::vector<std::int16_t> normalised(const std::vector<double>& mix)
+{
     double peak = 0.0;
     for (double s : mix) peak = std::max(peak, std::fabs(s));
     if (peak < 1e-9) return {};
@@ -98,7 +105,8 @@ std::vector<std::int16_t> normalised(const std::vector<double>& mix) {
 }
 
 // One sample of a periodic wave at phase 0..1; dt is the phase step per sample.
-double oscillator(Waveform waveform, double phase, double dt, double duty) {
+double oscillator(Waveform waveform, double phase, double dt, double duty)
+{
     switch (waveform) {
     case Waveform::sine: return std::sin(2.0 * std::numbers::pi * phase);
     case Waveform::square: {
@@ -113,11 +121,13 @@ double oscillator(Waveform waveform, double phase, double dt, double duty) {
     return 0.0;
 }
 
-double one_pole_alpha(double cutoff_hz, double rate) {
+double one_pole_alpha(double cutoff_hz, double rate)
+{
     return 1.0 - std::exp(-2.0 * std::numbers::pi * std::min(cutoff_hz, rate * 0.45) / rate);
 }
 
-Voice sanitised(const Voice& in) {
+Voice sanitised(const Voice& in)
+{
     Voice v = in;
     v.start_hz = clamp_param(v.start_hz, 1.0f, 22000.0f);
     v.end_hz = clamp_param(v.end_hz, 1.0f, 22000.0f);
@@ -137,18 +147,21 @@ Voice sanitised(const Voice& in) {
     return v;
 }
 
-double voice_length_ms(const Voice& v) {
+double voice_length_ms(const Voice& v)
+{
     const Envelope& e = v.envelope;
     return static_cast<double>(e.attack_ms) + e.decay_ms + e.sustain_ms + e.release_ms;
 }
 
-void render_voice(const Voice& v, double rate, NoiseSource& noise, std::vector<double>& mix) {
+void render_voice(const Voice& v, double rate, NoiseSource& noise, std::vector<double>& mix)
+{
     const std::size_t offset = ms_to_samples(v.delay_ms, rate);
     const double length_ms = voice_length_ms(v);
     const std::size_t length = ms_to_samples(length_ms, rate);
     if (length == 0 || offset >= mix.size()) return;
     const std::size_t count = std::min(length, mix.size() - offset);
-    const std::size_t sweep_length = v.sweep_ms > 0.0f ? std::max<std::size_t>(1, ms_to_samples(v.sweep_ms, rate)) : length;
+    const std::size_t sweep_length =
+        v.sweep_ms > 0.0f ? std::max<std::size_t>(1, ms_to_samples(v.sweep_ms, rate)) : length;
     const bool filtered = v.lowpass_start_hz > 0.0f || v.lowpass_end_hz > 0.0f;
     const double lp_from = v.lowpass_start_hz > 0.0f ? v.lowpass_start_hz : v.lowpass_end_hz;
     const double lp_to = v.lowpass_end_hz > 0.0f ? v.lowpass_end_hz : v.lowpass_start_hz;
@@ -186,7 +199,8 @@ void render_voice(const Voice& v, double rate, NoiseSource& noise, std::vector<d
 
 } // namespace
 
-std::vector<std::int16_t> render_effect(const EffectParams& params) {
+std::vector<std::int16_t> render_effect(const EffectParams& params)
+{
     std::vector<Voice> voices;
     voices.reserve(params.voices.size());
     double dry_ms = 0.0;
@@ -204,7 +218,8 @@ std::vector<std::int16_t> render_effect(const EffectParams& params) {
     }
     const double rate = std::clamp(params.sample_rate, 1000, 192000);
     double total_ms = std::min(dry_ms + echo_ms * repeats, static_cast<double>(max_effect_ms));
-    if (params.length_ms > 0.0f && std::isfinite(params.length_ms)) total_ms = std::min(total_ms, static_cast<double>(params.length_ms));
+    if (params.length_ms > 0.0f && std::isfinite(params.length_ms))
+        total_ms = std::min(total_ms, static_cast<double>(params.length_ms));
     const std::size_t total = ms_to_samples(total_ms, rate);
     if (total == 0) return {};
 
@@ -256,11 +271,14 @@ std::vector<std::int16_t> render_effect(const EffectParams& params) {
 
 namespace {
 
-double cents_off(double ratio) { return std::fabs(1200.0 * std::log2(ratio)); }
+double cents_off(double ratio)
+{
+    return std::fabs(1200.0 * std::log2(ratio));
+}
 
 struct LoopShape {
     std::size_t length = 0;
-    int cycles = 0;         // of the fundamental
+    int cycles = 0; // of the fundamental
     int vibrato_cycles = 0;
     std::vector<int> partial_cycles;
     double error_cents = std::numeric_limits<double>::infinity();
@@ -270,13 +288,15 @@ struct LoopShape {
 // becomes just, which is no harm), and whose period, where it is fixed, is within half a
 // cent; otherwise the closest the length limit allows. error_cents weighs the period 4 to 1.
 LoopShape loop_shape(const LoopToneParams& p, double cycle, std::size_t max_length, const std::vector<double>& ratios,
-                     double vibrato_period, double vibrato_mean) {
+                     double vibrato_period, double vibrato_mean)
+{
     constexpr double good_enough_cents = 2.0;
     LoopShape best;
     auto consider = [&](double exact_length, int vibrato_cycles, int cycles) {
         const auto length = static_cast<std::size_t>(exact_length);
         if (length < 2 || length > max_length || (p.even_length && length % 2 != 0)) return;
-        if (vibrato_cycles > 0) cycles = static_cast<int>(std::lround(static_cast<double>(length) * vibrato_mean / cycle));
+        if (vibrato_cycles > 0)
+            cycles = static_cast<int>(std::lround(static_cast<double>(length) * vibrato_mean / cycle));
         if (cycles < 1) return;
         LoopShape c;
         c.length = length;
@@ -308,7 +328,8 @@ LoopShape loop_shape(const LoopToneParams& p, double cycle, std::size_t max_leng
 
 } // namespace
 
-LoopTone render_loop_tone(const LoopToneParams& params) {
+LoopTone render_loop_tone(const LoopToneParams& params)
+{
     LoopTone out;
     const double rate = std::clamp(params.sample_rate, 1000, 192000);
     const double cycle = std::isfinite(params.cycle_samples) ? std::clamp(params.cycle_samples, 2.0, 1.0e6) : 100.0;
@@ -318,14 +339,16 @@ LoopTone render_loop_tone(const LoopToneParams& params) {
 
     std::vector<double> ratios;
     for (const LoopPartial& part : params.partials)
-        if (part.waveform != Waveform::noise) ratios.push_back(std::exp2(clamp_param(part.semitones, -48.0f, 48.0f) / 12.0));
+        if (part.waveform != Waveform::noise)
+            ratios.push_back(std::exp2(clamp_param(part.semitones, -48.0f, 48.0f) / 12.0));
     const bool tonal = !ratios.empty();
     const bool vibrato = tonal && vibrato_hz > 0.0 && vibrato_depth > 0.0;
     // The mean pitch factor over a vibrato cycle: the loop's cycle count is taken at the centre pitch.
     double vibrato_mean = 1.0;
     if (vibrato) {
         double sum = 0.0;
-        for (int i = 0; i < 1024; ++i) sum += std::exp2(vibrato_depth / 12.0 * std::sin(2.0 * std::numbers::pi * i / 1024.0));
+        for (int i = 0; i < 1024; ++i)
+            sum += std::exp2(vibrato_depth / 12.0 * std::sin(2.0 * std::numbers::pi * i / 1024.0));
         vibrato_mean = sum / 1024.0;
     }
 
@@ -345,7 +368,9 @@ LoopTone render_loop_tone(const LoopToneParams& params) {
     if (vibrato) {
         double sum = 0.0;
         for (std::size_t i = 0; i < length; ++i) {
-            step[i] = std::exp2(vibrato_depth / 12.0 * std::sin(2.0 * std::numbers::pi * shape.vibrato_cycles * static_cast<double>(i) / static_cast<double>(length)));
+            step[i] = std::exp2(vibrato_depth / 12.0 *
+                                std::sin(2.0 * std::numbers::pi * shape.vibrato_cycles * static_cast<double>(i) /
+                                         static_cast<double>(length)));
             sum += step[i];
         }
         double at = 0.0;
@@ -356,7 +381,8 @@ LoopTone render_loop_tone(const LoopToneParams& params) {
         }
         centre_cycles = shape.cycles * static_cast<double>(length) / sum;
     } else {
-        for (std::size_t i = 0; i < length; ++i) step[i] = static_cast<double>(shape.cycles) / static_cast<double>(length);
+        for (std::size_t i = 0; i < length; ++i)
+            step[i] = static_cast<double>(shape.cycles) / static_cast<double>(length);
     }
 
     NoiseSource noise(params.noise_seed);
@@ -374,7 +400,8 @@ LoopTone render_loop_tone(const LoopToneParams& params) {
         for (std::size_t i = 0; i < length; ++i) {
             // Without vibrato the phase is an exact fraction, so the last sample leads into the first.
             const double ph = vibrato ? phase[i] * factor - std::floor(phase[i] * factor)
-                                      : static_cast<double>((static_cast<std::uint64_t>(m) * i) % length) / static_cast<double>(length);
+                                      : static_cast<double>((static_cast<std::uint64_t>(m) * i) % length) /
+                                            static_cast<double>(length);
             mix[i] += level * oscillator(part.waveform, ph, step[i] * factor, duty);
         }
     }
@@ -402,7 +429,8 @@ LoopTone render_loop_tone(const LoopToneParams& params) {
     return out;
 }
 
-std::vector<std::uint8_t> encode_wav(const std::vector<std::int16_t>& samples, int sample_rate) {
+std::vector<std::uint8_t> encode_wav(const std::vector<std::int16_t>& samples, int sample_rate)
+{
     constexpr std::uint32_t header_size = 44;
     if (sample_rate <= 0) return {};
     if (samples.size() > (std::numeric_limits<std::uint32_t>::max() - header_size) / 2) return {};
@@ -418,9 +446,9 @@ std::vector<std::uint8_t> encode_wav(const std::vector<std::int16_t>& samples, i
     put_u32(out, header_size - 8 + data_size);
     tag("WAVE");
     tag("fmt ");
-    put_u32(out, 16);       // fmt chunk size
-    put_u16(out, 1);        // PCM
-    put_u16(out, 1);        // mono
+    put_u32(out, 16); // fmt chunk size
+    put_u16(out, 1);  // PCM
+    put_u16(out, 1);  // mono
     put_u32(out, rate);
     put_u32(out, rate * 2); // bytes per second
     put_u16(out, 2);        // block align

@@ -52,11 +52,11 @@ struct EffectParams {
     std::vector<Voice> voices;
     // A feedback echo over the whole mix; 0 delay is off.
     float echo_delay_ms = 0.0f;
-    float echo_feedback = 0.0f; // 0..0.9, level of each repeat against the one before
-    float echo_mix = 0.0f;      // 0..1, level of the echoes against the dry sound
-    std::uint32_t noise_seed = 1; // noise is seeded per effect so builds are reproducible
+    float echo_feedback = 0.0f;        // 0..0.9, level of each repeat against the one before
+    float echo_mix = 0.0f;             // 0..1, level of the echoes against the dry sound
+    std::uint32_t noise_seed = 1;      // noise is seeded per effect so builds are reproducible
     int sample_rate = sfx_sample_rate; // 1000 to 192000
-    float length_ms = 0.0f; // above 0: cut to this length, the end still faded
+    float length_ms = 0.0f;            // above 0: cut to this length, the end still faded
 };
 
 // The effect as mono samples at its sample rate: DC removed, normalised to about -1 dBFS, the last
@@ -77,7 +77,7 @@ struct LoopPartial {
 
 struct LoopToneParams {
     std::vector<LoopPartial> partials;
-    double cycle_samples = 100.0; // the fundamental's period in samples
+    double cycle_samples = 100.0;      // the fundamental's period in samples
     int sample_rate = sfx_sample_rate; // what the vibrato rate and the cutoff are measured against
     float vibrato_hz = 0.0f;
     float vibrato_semitones = 0.0f;

@@ -27,21 +27,27 @@ constexpr FormatRules format_rules[] = {
     {ModuleFormat::s3m, "s3m", 20, 0, 95},
 };
 
-const FormatRules& rules_for(ModuleFormat format) {
+const FormatRules& rules_for(ModuleFormat format)
+{
     for (const FormatRules& r : format_rules)
         if (r.format == format) return r;
     return format_rules[0];
 }
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+std::string quoted(const std::string& s)
+{
+    return "'" + s + "'";
+}
 
-std::string digits2(int v) {
+std::string digits2(int v)
+{
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02d", v);
     return buf;
 }
 
-std::string trim_number(double v) {
+std::string trim_number(double v)
+{
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
@@ -52,7 +58,10 @@ struct Token {
     bool quoted = false;
 };
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // A row that was written, kept as it stood until the channel count is known.
 struct WrittenRow {
@@ -72,7 +81,8 @@ class SongParser {
 public:
     SongParser(const std::string& text, const std::string& file) : text_(text), file_(file) {}
 
-    Song parse() {
+    Song parse()
+    {
         std::size_t pos = 0;
         int number = 0;
         // A byte-order mark from an editor is not part of the first statement.
@@ -99,7 +109,8 @@ private:
     [[noreturn]] void fail(int line, const std::string& what) const { throw SourceError(file_, line, what); }
 
     // The text before a ';' that is not inside a quoted name.
-    static std::string without_comment(const std::string& line) {
+    static std::string without_comment(const std::string& line)
+    {
         bool in_quotes = false;
         for (std::size_t i = 0; i < line.size(); ++i) {
             if (line[i] == '"') in_quotes = !in_quotes;
@@ -108,7 +119,8 @@ private:
         return line;
     }
 
-    std::vector<Token> tokens(const std::string& text, int line) const {
+    std::vector<Token> tokens(const std::string& text, int line) const
+    {
         std::vector<Token> out;
         std::size_t i = 0;
         while (i < text.size()) {
@@ -133,7 +145,8 @@ private:
         return out;
     }
 
-    int integer(const Token& t, int line, const std::string& what, int low, int high) const {
+    int integer(const Token& t, int line, const std::string& what, int low, int high) const
+    {
         int v = 0;
         const char* first = t.text.data();
         const char* last = first + t.text.size();
@@ -145,35 +158,41 @@ private:
         return v;
     }
 
-    float number(const Token& t, int line, const std::string& what, double low, double high) const {
+    float number(const Token& t, int line, const std::string& what, double low, double high) const
+    {
         double v = 0.0;
         const char* first = t.text.data();
         const char* last = first + t.text.size();
         const auto [p, ec] = std::from_chars(first, last, v);
         if (t.quoted || ec != std::errc() || p != last || !std::isfinite(v))
             fail(line, what + " must be a number, not " + quoted(t.text));
-        if (v < low || v > high) fail(line, what + " is " + trim_number(low) + " to " + trim_number(high) + ", not " + t.text);
+        if (v < low || v > high)
+            fail(line, what + " is " + trim_number(low) + " to " + trim_number(high) + ", not " + t.text);
         return static_cast<float>(v);
     }
 
-    void count(const std::vector<Token>& t, int line, std::size_t low, std::size_t high, const std::string& usage) const {
+    void count(const std::vector<Token>& t, int line, std::size_t low, std::size_t high, const std::string& usage) const
+    {
         const std::size_t args = t.size() - 1;
         if (args < low || args > high) fail(line, "write " + quoted(usage));
     }
 
     // Remembers where a statement that may stand once was given.
-    void once(int& seen, int line, const std::string& what) const {
+    void once(int& seen, int line, const std::string& what) const
+    {
         if (seen != 0) fail(line, what + " is given twice (first on line " + std::to_string(seen) + ")");
         seen = line;
     }
 
-    std::string printable_name(const Token& t, int line, const std::string& what) const {
+    std::string printable_name(const Token& t, int line, const std::string& what) const
+    {
         for (unsigned char c : t.text)
             if (c < 32 || c > 126) fail(line, what + " may hold only plain ASCII letters, digits, blanks and signs");
         return t.text;
     }
 
-    void statement(const std::string& raw, int line) {
+    void statement(const std::string& raw, int line)
+    {
         const std::string text = without_comment(raw);
         if (state_ == State::pattern) {
             pattern_statement(text, line);
@@ -188,7 +207,8 @@ private:
         top_statement(t, line);
     }
 
-    void top_statement(const std::vector<Token>& t, int line) {
+    void top_statement(const std::vector<Token>& t, int line)
+    {
         const std::string& word = t[0].text;
         if (word == "title") {
             count(t, line, 1, 1, "title \"Song name\"");
@@ -229,7 +249,8 @@ private:
             if (t.size() > 2) ins.name = printable_name(t[2], line, "an instrument name");
             for (const Instrument& other : song_.instruments)
                 if (other.number == ins.number)
-                    fail(line, "instrument " + std::to_string(ins.number) + " is defined twice (first on line " + std::to_string(other.line) + ")");
+                    fail(line, "instrument " + std::to_string(ins.number) + " is defined twice (first on line " +
+                                   std::to_string(other.line) + ")");
             song_.instruments.push_back(std::move(ins));
             instrument_lines_ = {};
             state_ = State::instrument;
@@ -238,7 +259,8 @@ private:
             count(t, line, 2, 2, "pattern <name> <rows>");
             for (const PendingPattern& other : patterns_)
                 if (other.name == t[1].text)
-                    fail(line, "pattern " + quoted(t[1].text) + " is defined twice (first on line " + std::to_string(other.line) + ")");
+                    fail(line, "pattern " + quoted(t[1].text) + " is defined twice (first on line " +
+                                   std::to_string(other.line) + ")");
             pattern_ = PendingPattern{t[1].text, line, integer(t[2], line, "a pattern's row count", 1, 256), {}};
             state_ = State::pattern;
             block_line_ = line;
@@ -248,7 +270,9 @@ private:
         } else if (word == "end") {
             fail(line, "'end' closes nothing here: no instrument or pattern is open");
         } else {
-            fail(line, quoted(word) + " is no statement (title, format, speed, tempo, channels, restart, instrument, pattern, order)");
+            fail(line,
+                 quoted(word) +
+                     " is no statement (title, format, speed, tempo, channels, restart, instrument, pattern, order)");
         }
     }
 
@@ -259,9 +283,11 @@ private:
     };
 
     // "square 0.25" or "saw": the wave and how many tokens it took.
-    std::size_t wave(const std::vector<Token>& t, std::size_t at, std::size_t numbers_after, int line, Waveform& w, float& duty) const {
+    std::size_t wave(const std::vector<Token>& t, std::size_t at, std::size_t numbers_after, int line, Waveform& w,
+                     float& duty) const
+    {
         static const std::pair<const char*, Waveform> names[] = {
-            {"sine", Waveform::sine}, {"triangle", Waveform::triangle}, {"saw", Waveform::saw},
+            {"sine", Waveform::sine},   {"triangle", Waveform::triangle}, {"saw", Waveform::saw},
             {"noise", Waveform::noise}, {"square", Waveform::square},
         };
         if (at >= t.size()) fail(line, "name a wave: sine, triangle, saw, noise or square <duty>");
@@ -282,7 +308,8 @@ private:
         return 1;
     }
 
-    void instrument_statement(const std::vector<Token>& t, int line) {
+    void instrument_statement(const std::vector<Token>& t, int line)
+    {
         Instrument& ins = instrument();
         InstrumentLines& seen = instrument_lines_;
         const std::string& word = t[0].text;
@@ -290,7 +317,8 @@ private:
         if (word == "wave") {
             once(seen.wave, line, "the wave" + where);
             const std::size_t used = wave(t, 1, 0, line, ins.waveform, ins.duty);
-            if (t.size() != 1 + used) fail(line, "write 'wave sine', 'wave saw' ... or 'wave square <duty 0.05..0.95>'");
+            if (t.size() != 1 + used)
+                fail(line, "write 'wave sine', 'wave saw' ... or 'wave square <duty 0.05..0.95>'");
         } else if (word == "layer") {
             if (ins.layers.size() == 3) fail(line, "an instrument has at most 3 layers");
             InstrumentLayer layer;
@@ -330,18 +358,23 @@ private:
             ins.sweep_ms = number(t[2], line, "the sweep's time", 1.0, 10000.0);
         } else if (word == "end") {
             count(t, line, 0, 0, "end");
-            if (seen.wave == 0) fail(block_line_, "instrument " + std::to_string(ins.number) + " has no wave (sine, triangle, saw, noise or square <duty>)");
+            if (seen.wave == 0)
+                fail(block_line_, "instrument " + std::to_string(ins.number) +
+                                      " has no wave (sine, triangle, saw, noise or square <duty>)");
             if (seen.sweep != 0 && seen.oneshot == 0) fail(seen.sweep, "a sweep works only on a oneshot instrument");
             state_ = State::top;
         } else {
-            std::string what = quoted(word) + " is no instrument statement (wave, layer, envelope, volume, vibrato, lowpass, oneshot, sweep, end)";
+            std::string what =
+                quoted(word) +
+                " is no instrument statement (wave, layer, envelope, volume, vibrato, lowpass, oneshot, sweep, end)";
             if (word == "instrument" || word == "pattern" || word == "order")
                 what += "; instrument " + std::to_string(ins.number) + " needs its 'end' first";
             fail(line, what);
         }
     }
 
-    int note(const std::string& s, int line, const std::string& where) const {
+    int note(const std::string& s, int line, const std::string& where) const
+    {
         if (s == "---") return note_none;
         if (s == "===") return note_off;
         static const int semitone[] = {9, 11, 0, 2, 4, 5, 7}; // A to G
@@ -355,18 +388,21 @@ private:
         fail(line, where + quoted(s) + " is no note (C-4, C#4 ... B-8, --- or ===)");
     }
 
-    static bool two_digits(const std::string& s) {
+    static bool two_digits(const std::string& s)
+    {
         return s.size() == 2 && s[0] >= '0' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9';
     }
 
-    static int hex_digit(char c) {
+    static int hex_digit(char c)
+    {
         if (c >= '0' && c <= '9') return c - '0';
         if (c >= 'A' && c <= 'F') return c - 'A' + 10;
         if (c >= 'a' && c <= 'f') return c - 'a' + 10;
         return -1;
     }
 
-    Cell cell(const std::string& text, int line, int row, int index) const {
+    Cell cell(const std::string& text, int line, int row, int index) const
+    {
         const std::string where = "cell " + std::to_string(index + 1) + " of row " + std::to_string(row) + ": ";
         const std::vector<Token> t = tokens(text, line);
         if (t.size() > 4) fail(line, where + "a cell is at most 4 tokens: note instrument volume effect");
@@ -379,15 +415,18 @@ private:
         }
         if (t.size() > 2 && t[2].text != "..") {
             if (!two_digits(t[2].text) || std::stoi(t[2].text) > 64)
-                fail(line, where + quoted(t[2].text) + " is no volume (00 to 64, or ..); a cell's tokens go note, instrument, volume, effect");
+                fail(line, where + quoted(t[2].text) +
+                               " is no volume (00 to 64, or ..); a cell's tokens go note, instrument, volume, effect");
             c.volume = std::stoi(t[2].text);
         }
         if (t.size() > 3 && t[3].text != "...") {
             const std::string& e = t[3].text;
             const char letter = e.empty() ? 0 : static_cast<char>(e[0] >= 'a' && e[0] <= 'z' ? e[0] - 'a' + 'A' : e[0]);
             static const std::string letters = "ABCDEFGHJT";
-            if (e.size() != 3 || letters.find(letter) == std::string::npos || hex_digit(e[1]) < 0 || hex_digit(e[2]) < 0)
-                fail(line, where + quoted(e) + " is no effect (a letter of A B C D E F G H J T and two hex digits, or ...)");
+            if (e.size() != 3 || letters.find(letter) == std::string::npos || hex_digit(e[1]) < 0 ||
+                hex_digit(e[2]) < 0)
+                fail(line,
+                     where + quoted(e) + " is no effect (a letter of A B C D E F G H J T and two hex digits, or ...)");
             c.effect = letter;
             c.param = static_cast<std::uint8_t>(hex_digit(e[1]) * 16 + hex_digit(e[2]));
             effect_range(c, line, where);
@@ -395,16 +434,19 @@ private:
         return c;
     }
 
-    void effect_range(const Cell& c, int line, const std::string& where) const {
+    void effect_range(const Cell& c, int line, const std::string& where) const
+    {
         const int x = c.param >> 4, y = c.param & 15;
         if (c.effect == 'A' && (c.param < 1 || c.param > 31))
             fail(line, where + effect_text(c) + ": a speed is 01 to 1F (1 to 31 ticks a row)");
         if (c.effect == 'T' && c.param < 0x20) fail(line, where + effect_text(c) + ": a tempo is 20 to FF");
         if (c.effect == 'D' && x != 0 && y != 0)
-            fail(line, where + effect_text(c) + ": a volume slide goes up (x0) or down (0y), so one of its digits must be 0");
+            fail(line,
+                 where + effect_text(c) + ": a volume slide goes up (x0) or down (0y), so one of its digits must be 0");
     }
 
-    void pattern_statement(const std::string& text, int line) {
+    void pattern_statement(const std::string& text, int line)
+    {
         std::size_t first = 0;
         while (first < text.size() && is_blank(text[first])) ++first;
         if (first == text.size()) return;
@@ -412,7 +454,8 @@ private:
         while (word_end < text.size() && !is_blank(text[word_end]) && text[word_end] != '|') ++word_end;
         const std::string word = text.substr(first, word_end - first);
         if (word == "end") {
-            if (text.find_first_not_of(" \t", word_end) != std::string::npos) fail(line, "write 'end' alone on its line");
+            if (text.find_first_not_of(" \t", word_end) != std::string::npos)
+                fail(line, "write 'end' alone on its line");
             patterns_.push_back(std::move(pattern_));
             state_ = State::top;
             return;
@@ -426,11 +469,11 @@ private:
             fail(line, what);
         }
         if (row < 0 || row >= pattern_.rows)
-            fail(line, "pattern " + quoted(pattern_.name) + " has " + std::to_string(pattern_.rows) + " rows, a row number " +
-                           std::to_string(row) + " is past its end");
+            fail(line, "pattern " + quoted(pattern_.name) + " has " + std::to_string(pattern_.rows) +
+                           " rows, a row number " + std::to_string(row) + " is past its end");
         if (!pattern_.written.empty() && row <= pattern_.written.back().row)
-            fail(line, "row " + std::to_string(row) + " comes after row " + std::to_string(pattern_.written.back().row) +
-                           ": rows must rise");
+            fail(line, "row " + std::to_string(row) + " comes after row " +
+                           std::to_string(pattern_.written.back().row) + ": rows must rise");
         WrittenRow written{row, line, {}};
         std::size_t at = word_end;
         int index = 0;
@@ -446,7 +489,8 @@ private:
     }
 
     // Checks that need the whole song: the channel count, the order, the format's limits.
-    void finish() {
+    void finish()
+    {
         if (format_line_ == 0) fail(0, "the song names no format: write 'format xm', 'it', 'mod' or 's3m'");
         if (channels_line_ == 0) fail(0, "the song gives no channel count: write 'channels' and 1 to 16");
         const FormatRules& rules = rules_for(song_.format);
@@ -460,11 +504,13 @@ private:
                   [](const Instrument& a, const Instrument& b) { return a.number < b.number; });
         if (mod)
             for (const Instrument& ins : song_.instruments)
-                if (ins.number > 31) fail(ins.line, "mod holds 31 samples: instrument " + std::to_string(ins.number) + " is past them");
+                if (ins.number > 31)
+                    fail(ins.line, "mod holds 31 samples: instrument " + std::to_string(ins.number) + " is past them");
 
         std::map<std::string, int> by_name;
         for (const PendingPattern& p : patterns_) by_name[p.name] = static_cast<int>(by_name.size());
-        if (order_names_.empty()) fail(0, "the song has no order: write 'order' and the patterns' names in the order they play");
+        if (order_names_.empty())
+            fail(0, "the song has no order: write 'order' and the patterns' names in the order they play");
         for (const auto& [name, line] : order_names_) {
             const auto found = by_name.find(name);
             if (found == by_name.end()) fail(line, "order names " + quoted(name) + ", which is no pattern");
@@ -482,12 +528,13 @@ private:
             Pattern out;
             out.name = p.name;
             out.line = p.line;
-            out.rows.assign(static_cast<std::size_t>(p.rows), std::vector<Cell>(static_cast<std::size_t>(song_.channels)));
+            out.rows.assign(static_cast<std::size_t>(p.rows),
+                            std::vector<Cell>(static_cast<std::size_t>(song_.channels)));
             out.row_lines.assign(static_cast<std::size_t>(p.rows), 0);
             for (WrittenRow& w : p.written) {
                 if (static_cast<int>(w.cells.size()) > song_.channels)
-                    fail(w.line, "row " + std::to_string(w.row) + " has " + std::to_string(w.cells.size()) + " cells, but the song has " +
-                                     std::to_string(song_.channels) + " channels");
+                    fail(w.line, "row " + std::to_string(w.row) + " has " + std::to_string(w.cells.size()) +
+                                     " cells, but the song has " + std::to_string(song_.channels) + " channels");
                 check_row(w, rules);
                 std::copy(w.cells.begin(), w.cells.end(), out.rows[static_cast<std::size_t>(w.row)].begin());
                 out.row_lines[static_cast<std::size_t>(w.row)] = w.line;
@@ -496,22 +543,25 @@ private:
         }
     }
 
-    void check_row(const WrittenRow& w, const FormatRules& rules) const {
+    void check_row(const WrittenRow& w, const FormatRules& rules) const
+    {
         int jumps = 0, breaks = 0;
         for (std::size_t i = 0; i < w.cells.size(); ++i) {
             const Cell& c = w.cells[i];
             const std::string where = "cell " + std::to_string(i + 1) + " of row " + std::to_string(w.row) + ": ";
             if (c.note >= 0 && (c.note < rules.lowest_note || c.note > rules.highest_note))
-                fail(w.line, where + "note " + note_name(c.note) + " is outside the range " + rules.name + " can play (" +
-                                 note_name(rules.lowest_note) + " to " + note_name(rules.highest_note) + ")");
+                fail(w.line, where + "note " + note_name(c.note) + " is outside the range " + rules.name +
+                                 " can play (" + note_name(rules.lowest_note) + " to " + note_name(rules.highest_note) +
+                                 ")");
             if (c.instrument != 0 && find_instrument(song_, c.instrument) == nullptr)
                 fail(w.line, where + "instrument " + digits2(c.instrument) + " is not defined");
             if ((c.effect == 'E' || c.effect == 'F') && c.param >= 0xE0 &&
                 (song_.format == ModuleFormat::it || song_.format == ModuleFormat::s3m))
-                fail(w.line, where + effect_text(c) + ": in " + rules.name + " E0 to FF are fine slides; a portamento goes up to DF");
+                fail(w.line, where + effect_text(c) + ": in " + rules.name +
+                                 " E0 to FF are fine slides; a portamento goes up to DF");
             if (c.effect == 'B' && c.param >= song_.order.size())
-                fail(w.line, where + effect_text(c) + " jumps to order position " + std::to_string(c.param) + ", but the order has " +
-                                 std::to_string(song_.order.size()) + " entries");
+                fail(w.line, where + effect_text(c) + " jumps to order position " + std::to_string(c.param) +
+                                 ", but the order has " + std::to_string(song_.order.size()) + " entries");
             jumps += c.effect == 'B';
             breaks += c.effect == 'C';
         }
@@ -534,16 +584,21 @@ private:
 
 } // namespace
 
-const char* format_extension(ModuleFormat format) { return rules_for(format).name; }
+const char* format_extension(ModuleFormat format)
+{
+    return rules_for(format).name;
+}
 
-std::string effect_text(const Cell& cell) {
+std::string effect_text(const Cell& cell)
+{
     if (cell.effect == 0) return "...";
     char buf[8];
     std::snprintf(buf, sizeof buf, "%c%02X", cell.effect, cell.param);
     return buf;
 }
 
-std::string note_name(int note) {
+std::string note_name(int note)
+{
     if (note == note_none) return "---";
     if (note == note_off) return "===";
     static const char* names[] = {"C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"};
@@ -551,11 +606,18 @@ std::string note_name(int note) {
     return names[note % 12] + std::to_string(note / 12);
 }
 
-double note_hz(int note) { return 440.0 * std::exp2((note - note_a4) / 12.0); }
+double note_hz(int note)
+{
+    return 440.0 * std::exp2((note - note_a4) / 12.0);
+}
 
-Song parse_song(const std::string& text, const std::string& file) { return SongParser(text, file).parse(); }
+Song parse_song(const std::string& text, const std::string& file)
+{
+    return SongParser(text, file).parse();
+}
 
-const Instrument* find_instrument(const Song& song, int number) {
+const Instrument* find_instrument(const Song& song, int number)
+{
     for (const Instrument& ins : song.instruments)
         if (ins.number == number) return &ins;
     return nullptr;

@@ -63,7 +63,7 @@ struct Instrument {
     Waveform waveform = Waveform::sine;
     float duty = 0.5f;
     std::vector<InstrumentLayer> layers; // up to 3
-    Envelope envelope;                    // sustain_ms is not used: a tone sustains until note-off
+    Envelope envelope;                   // sustain_ms is not used: a tone sustains until note-off
     int volume = 64;
     float vibrato_hz = 0.0f;
     float vibrato_semitones = 0.0f;

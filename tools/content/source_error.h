@@ -11,8 +11,7 @@ class SourceError : public std::runtime_error {
 public:
     SourceError(std::string file, int line, const std::string& what)
         : std::runtime_error(format(file, line, what)), file_(std::move(file)), line_(line)
-    {
-    }
+    {}
 
     const std::string& file() const { return file_; }
     int line() const { return line_; }

@@ -61,20 +61,24 @@ Utf8Char read_utf8_char(std::string_view text, std::size_t at, const std::string
     }
     for (std::size_t k = 1; k < length; ++k) {
         if (at + k >= text.size() || (byte_at(at + k) & 0xC0u) != 0x80u)
-            throw SourceError(file, line, "malformed UTF-8: the character starting with byte " + byte_name(lead) +
-                                              " is cut short");
+            throw SourceError(file, line,
+                              "malformed UTF-8: the character starting with byte " + byte_name(lead) + " is cut short");
         code_point = code_point << 6 | (byte_at(at + k) & 0x3Fu);
     }
     if (code_point < smallest)
         throw SourceError(file, line, "malformed UTF-8: an overlong form of " + code_point_name(code_point));
     if (code_point >= 0xD800 && code_point <= 0xDFFF)
-        throw SourceError(file, line, "malformed UTF-8: " + code_point_name(code_point) + " is a surrogate, not a character");
+        throw SourceError(file, line,
+                          "malformed UTF-8: " + code_point_name(code_point) + " is a surrogate, not a character");
     if (code_point > 0x10FFFF)
         throw SourceError(file, line, "malformed UTF-8: " + code_point_name(code_point) + " lies beyond Unicode");
     return {code_point, length};
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 } // namespace
 
@@ -98,8 +102,8 @@ std::string text_source_to_latin9(const std::string& utf8, const std::string& fi
         // The engine maps what Latin-9 lacks to '?', and the Latin-1 signs Latin-9 replaced (¤, ½ ...)
         // to the letters that took their bytes: only a round trip shows the character survived.
         if (latin9_to_utf8(std::string(1, byte)) != written)
-            throw SourceError(file, line,
-                              code_point_name(ch.code_point) + " (" + std::string(written) + ") has no ISO-8859-15 byte");
+            throw SourceError(
+                file, line, code_point_name(ch.code_point) + " (" + std::string(written) + ") has no ISO-8859-15 byte");
         out.push_back(byte);
         if (c == '\n') ++line;
         at += ch.length;
@@ -123,12 +127,14 @@ void check_string_table_source(const std::string& text, const std::string& file)
         if (line.empty() || line.front() == ';' || line.front() == '[') continue;
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos)
-            throw SourceError(file, line_number, "no '=' in this line: the game would take the whole line as key and text");
+            throw SourceError(file, line_number,
+                              "no '=' in this line: the game would take the whole line as key and text");
         const std::string_view key = line.substr(0, equals);
         if (key.empty()) throw SourceError(file, line_number, "the key is empty");
         if (is_blank(key.front()) || is_blank(key.back()))
             throw SourceError(file, line_number,
-                              "the key \"" + std::string(key) + "\" has blanks at an end, and they would be part of it");
+                              "the key \"" + std::string(key) +
+                                  "\" has blanks at an end, and they would be part of it");
         const auto [it, fresh] = first_line_of.emplace(std::string(key), line_number);
         if (!fresh)
             throw SourceError(file, line_number,

@@ -32,8 +32,7 @@ std::vector<Line> read_lines(const std::string& path)
     int number = 0;
     while (std::getline(in, text)) {
         ++number;
-        while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
-            text.pop_back();
+        while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t')) text.pop_back();
         lines.push_back({number, text});
     }
     if (in.bad()) throw SourceError(path, number, "read error");
@@ -141,8 +140,8 @@ private:
         } else if (words[0] == "colour") {
             const std::size_t channels = alpha_ ? 4 : 3;
             if (words.size() != 2 + channels)
-                fail(line.number, alpha_ ? "expected \"colour <key> <r> <g> <b> <a>\""
-                                         : "expected \"colour <key> <r> <g> <b>\"");
+                fail(line.number,
+                     alpha_ ? "expected \"colour <key> <r> <g> <b> <a>\"" : "expected \"colour <key> <r> <g> <b>\"");
             add_colour(path_, line.number, words);
         } else {
             if (words.size() != 1) fail(line.number, "\"grid\" stands alone on its line");
@@ -187,7 +186,8 @@ private:
             const auto colour = directive_words(entry.text);
             if (colour.empty()) continue;
             if (colour[0] != "colour" || (colour.size() != 5 && colour.size() != 6))
-                throw SourceError(file, entry.number, "a palette file holds only \"colour <key> <r> <g> <b> [<a>]\" lines");
+                throw SourceError(file, entry.number,
+                                  "a palette file holds only \"colour <key> <r> <g> <b> [<a>]\" lines");
             add_colour(file, entry.number, colour);
         }
     }
@@ -220,8 +220,8 @@ private:
             fail(line.number,
                  "row is " + std::to_string(text.size()) + " pixels wide, needs " + std::to_string(width_));
         for (int x = 0; x < width_; ++x) {
-            const std::string key = std::string("'") + text[static_cast<std::size_t>(x)] + "' at column " +
-                                    std::to_string(x + 1);
+            const std::string key =
+                std::string("'") + text[static_cast<std::size_t>(x)] + "' at column " + std::to_string(x + 1);
             const auto found = palette_.find(text[static_cast<std::size_t>(x)]);
             if (found == palette_.end()) fail(line.number, key + " is no colour of the palette");
             const SDL_Colour c = found->second.colour;
@@ -278,8 +278,8 @@ void check_block(const std::string& path, const GlyphBlock& glyph, const FontLay
 void check_layout(const FontLayout& l)
 {
     const int margin_before = l.look == GlyphLook::outline ? 1 : 0;
-    if (l.cell_width <= 0 || l.cell_height <= 0 || l.ink_width <= 0 || l.ink_height <= 0 ||
-        l.inset_x < margin_before || l.inset_y < margin_before || l.inset_x + l.ink_width + 1 > l.cell_width ||
+    if (l.cell_width <= 0 || l.cell_height <= 0 || l.ink_width <= 0 || l.ink_height <= 0 || l.inset_x < margin_before ||
+        l.inset_y < margin_before || l.inset_x + l.ink_width + 1 > l.cell_width ||
         l.inset_y + l.ink_height + 1 > l.cell_height)
         throw std::invalid_argument("the font layout leaves its ink or the outline or shadow outside the cell");
 }
@@ -310,7 +310,8 @@ Sint64 SDLCALL memory_seek(SDL_RWops* rw, Sint64 offset, int whence)
     if (whence == RW_SEEK_CUR) base = static_cast<Sint64>(file.position);
     else if (whence == RW_SEEK_END) base = static_cast<Sint64>(file.bytes.size());
     else if (whence != RW_SEEK_SET) return SDL_SetError("bad seek origin");
-    if (offset < -base || offset > static_cast<Sint64>(max_memory_file) - base) return SDL_SetError("seek out of range");
+    if (offset < -base || offset > static_cast<Sint64>(max_memory_file) - base)
+        return SDL_SetError("seek out of range");
     file.position = static_cast<std::size_t>(base + offset);
     return static_cast<Sint64>(file.position);
 }
