@@ -23,29 +23,15 @@ namespace {
 
 constexpr float line_offset = 0.375f; // lines fall on pixel centres
 
-// Fills the shared shape with (u, v, x, y) vertices and draws them at (x, y) minus the view.
+// Draws (u, v, x, y) vertices at (x, y) in the room, minus the view.
 void draw_shape(const float* uvxy, std::uint32_t vertex_count, GLenum mode, float x, float y, std::uint8_t r,
                 std::uint8_t g, std::uint8_t b, std::uint8_t a)
 {
-    if (shared_shape == nullptr || vertex_count == 0) return;
-    gfx::bind_texture(white_texture != nullptr ? white_texture->gl_name : 0);
-    glTranslatef(x - static_cast<float>(view.x), y - static_cast<float>(view.y), 0.0f);
-    glColor4ub(r, g, b, a);
     const std::uint32_t count = vertex_count * 4;
     auto array = std::make_unique<float[]>(count);
     std::copy(uvxy, uvxy + count, array.get());
-    if (shared_shape->capacity >= count && shared_shape->buffer != 0) {
-        shared_shape->data = std::move(array);
-        shared_shape->float_count = count;
-        shared_shape->pair_count = count / 2;
-        shared_shape->upload();
-    } else {
-        shared_shape->set_vertices(std::move(array), count);
-    }
-    shared_shape->bind();
-    glDrawArrays(mode, 0, static_cast<GLsizei>(vertex_count));
-    glLoadIdentity();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    draw_shape_in_view(std::move(array), vertex_count, mode, x - static_cast<float>(view.x),
+                       y - static_cast<float>(view.y), r, g, b, a);
 }
 
 bool box_meets_view(int min_x, int min_y, int max_x, int max_y)
@@ -91,6 +77,34 @@ void triangle(int x1, int y1, int x2, int y2, int x3, int y3, bool filled)
 
 } // namespace
 
+void draw_shape_in_view(std::unique_ptr<float[]> uvxy, std::uint32_t vertex_count, std::uint32_t mode, float dx,
+                        float dy, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+{
+    if (shared_shape == nullptr || vertex_count == 0) return;
+    gfx::bind_texture(white_texture != nullptr ? white_texture->gl_name : 0);
+    glTranslatef(dx, dy, 0.0f);
+    glColor4ub(r, g, b, a);
+    const std::uint32_t count = vertex_count * 4;
+    if (shared_shape->capacity >= count && shared_shape->buffer != 0) {
+        shared_shape->data = std::move(uvxy);
+        shared_shape->float_count = count;
+        shared_shape->pair_count = count / 2;
+        shared_shape->upload();
+    } else {
+        shared_shape->set_vertices(std::move(uvxy), count);
+    }
+    shared_shape->bind();
+    glDrawArrays(mode, 0, static_cast<GLsizei>(vertex_count));
+    glLoadIdentity();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void create_draw_resources()
+{
+    shared_shape = new gfx::VBO_Shape();
+    white_texture = get_texture("embedded_white", false);
+}
+
 bool draw_order_compare(const gfx::Drawable* a, const gfx::Drawable* b)
 {
     return a->depth > b->depth;
@@ -104,21 +118,6 @@ void render_draw_list()
         gfx::Drawable* d = draw_list[i];
         if (d->visible) d->draw();
     }
-}
-
-void reset_projection()
-{
-    if (projection_mode == 2) glDisable(GL_SCISSOR_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    const int w = integer_scale * view.width;
-    const int h = integer_scale * view.height;
-    if (zoom != 0.0f) glViewport(0, 0, w, h);
-    else glViewport(viewport_offset.x, viewport_offset.y, w, h);
-    glOrtho(0.0, view.width, view.height, 0.0, 0.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    projection_mode = 0;
 }
 
 void draw_rectangle(int x1, int y1, int x2, int y2, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/gfx/drawable.h"
 
@@ -17,14 +18,21 @@ extern gfx::VBO_Shape* shared_shape;
 // The built-in white image, bound for untextured primitives.
 extern Texture* white_texture;
 
+// Makes the shared shape and takes the built-in white image from the texture cache, once the GL
+// context is there.
+void create_draw_resources();
+
 // Larger depth first (further back).
 bool draw_order_compare(const gfx::Drawable* a, const gfx::Drawable* b);
 
 // Sorts the draw list when dirty (stable, larger depth first), then draws every visible entry.
 void render_draw_list();
 
-// The normal 2D state: one unit per view pixel, y down, scissor off.
-void reset_projection();
+// Fills the shared shape with (u, v, x, y) vertices and draws them in one colour with the white
+// image, moved by (dx, dy) from the view's top-left corner; mode is the GL primitive. Draws
+// nothing without the shared shape or vertices.
+void draw_shape_in_view(std::unique_ptr<float[]> uvxy, std::uint32_t vertex_count, std::uint32_t mode, float dx,
+                        float dy, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
 
 void draw_rectangle(int x1, int y1, int x2, int y2, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
 void draw_rectangle_culled(int x1, int y1, int x2, int y2, std::uint8_t r, std::uint8_t g, std::uint8_t b,

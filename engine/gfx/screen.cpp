@@ -100,6 +100,11 @@ ViewportOffset picture_offset(int window_w, int window_h, int view_w, int view_h
     return {window_w / 2 - scale * view_w / 2, window_h / 2 - scale * view_h / 2};
 }
 
+void set_zoom(float factor)
+{
+    zoom = factor;
+}
+
 void set_viewport(int width, int height, int scale)
 {
     if (width != -1) view.width = width;
@@ -114,6 +119,21 @@ void set_viewport(int width, int height, int scale)
     SDL_GL_SwapWindow(window);
     glClear(GL_COLOR_BUFFER_BIT);
     glLineWidth(static_cast<float>(integer_scale));
+}
+
+void reset_projection()
+{
+    if (projection_mode == 2) glDisable(GL_SCISSOR_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const int w = integer_scale * view.width;
+    const int h = integer_scale * view.height;
+    if (zoom != 0.0f) glViewport(0, 0, w, h);
+    else glViewport(viewport_offset.x, viewport_offset.y, w, h);
+    glOrtho(0.0, view.width, view.height, 0.0, 0.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    projection_mode = 0;
 }
 
 void set_view_position(int x, int y)

@@ -71,8 +71,13 @@ int capture_factor();
 // Where the picture's top-left lands in the window for a zoom (or 0) and a scale.
 ViewportOffset picture_offset(int window_w, int window_h, int view_w, int view_h, float zoom_factor, int scale);
 
+// The output pass's factor; 0 draws straight into the window at the integer scale. The output
+// target is not rebuilt here (rebuild_output_target).
+void set_zoom(float factor);
 // Sets the drawing viewport and projection; -1 keeps a value, a scale of 0 or less becomes 1.
 void set_viewport(int width, int height, int scale);
+// The normal 2D state: one unit per view pixel, y down, scissor off.
+void reset_projection();
 // Puts the view's top-left corner at (x, y) in the room; the camera moves it.
 void set_view_position(int x, int y);
 // Recreates the output texture and quad for the current zoom and window size.

@@ -214,46 +214,29 @@ void draw_iris_mask(int right, int bottom, int rx, int ry)
         return;
     }
 
-    if (shared_shape != nullptr) {
-        gfx::bind_texture(white_texture != nullptr ? white_texture->gl_name : 0);
-        const auto tx = static_cast<float>(right - vx1);
-        const auto ty = static_cast<float>(bottom - vy1);
-        glTranslatef(tx, ty, 0.0f);
-        glColor4ub(0, 0, 0, 255);
-
-        // The view's edges, relative to the translation.
-        const float edge_left = -tx;
-        const float edge_right = static_cast<float>(view.width) - tx;
-        const float edge_top = -ty;
-        const float edge_bottom = static_cast<float>(view.height) - ty;
-        const auto frx = static_cast<float>(rx);
-        const auto fry = static_cast<float>(ry);
-        auto array = std::make_unique<float[]>(iris_floats);
-        for (int g = 0; g < iris_groups; ++g) {
-            int a = g * 3;
-            if (a >= 360) a = 0; // the last groups close the ring
-            float* o = &array[static_cast<std::size_t>(g) * 16];
-            ellipse_point(o, a, frx, fry);
-            o[4] = 0.0f;
-            o[5] = 0.0f;
-            o[6] = (a > 90 && a <= 270) ? edge_left : edge_right;
-            o[7] = a <= 180 ? edge_bottom : edge_top;
-            ellipse_point(o + 8, a + 1, frx, fry);
-            ellipse_point(o + 12, a + 2, frx, fry);
-        }
-        if (shared_shape->capacity >= iris_floats && shared_shape->buffer != 0) {
-            shared_shape->data = std::move(array);
-            shared_shape->float_count = iris_floats;
-            shared_shape->pair_count = iris_floats / 2;
-            shared_shape->upload();
-        } else {
-            shared_shape->set_vertices(std::move(array), iris_floats);
-        }
-        shared_shape->bind();
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, iris_vertices);
-        glLoadIdentity();
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    const auto tx = static_cast<float>(right - vx1);
+    const auto ty = static_cast<float>(bottom - vy1);
+    // The view's edges, relative to the translation.
+    const float edge_left = -tx;
+    const float edge_right = static_cast<float>(view.width) - tx;
+    const float edge_top = -ty;
+    const float edge_bottom = static_cast<float>(view.height) - ty;
+    const auto frx = static_cast<float>(rx);
+    const auto fry = static_cast<float>(ry);
+    auto array = std::make_unique<float[]>(iris_floats);
+    for (int g = 0; g < iris_groups; ++g) {
+        int a = g * 3;
+        if (a >= 360) a = 0; // the last groups close the ring
+        float* o = &array[static_cast<std::size_t>(g) * 16];
+        ellipse_point(o, a, frx, fry);
+        o[4] = 0.0f;
+        o[5] = 0.0f;
+        o[6] = (a > 90 && a <= 270) ? edge_left : edge_right;
+        o[7] = a <= 180 ? edge_bottom : edge_top;
+        ellipse_point(o + 8, a + 1, frx, fry);
+        ellipse_point(o + 12, a + 2, frx, fry);
     }
+    draw_shape_in_view(std::move(array), iris_vertices, GL_TRIANGLE_STRIP, tx, ty, 0, 0, 0, 255);
 
     // The rest of the view outside the box: full-height strips left and right, then above and
     // below within the box's columns, so they tile without gaps.
