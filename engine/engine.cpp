@@ -219,6 +219,16 @@ void set_window_inactive(bool inactive)
     window_inactive = inactive;
 }
 
+void restart_frame_clock()
+{
+    frame_start_counter = SDL_GetPerformanceCounter();
+}
+
+void set_frameskip(bool enabled)
+{
+    frameskip_enabled = enabled;
+}
+
 void request_quit()
 {
     running = false;
@@ -300,7 +310,7 @@ bool main_loop_pass(bool pace)
             return false;
         }
     }
-    frame_start_counter = SDL_GetPerformanceCounter(); // pacing measures from here
+    restart_frame_clock(); // pacing measures from here
     pump_events();
 
     bool count = true;

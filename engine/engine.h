@@ -65,6 +65,12 @@ void restart_second_counters();
 // While the window is inactive a pass only sleeps and pumps events.
 void set_window_inactive(bool inactive);
 
+// The pass being paced starts now: pacing measures the frame budget from here.
+void restart_frame_clock();
+
+// With frame skip on, every other pass skips drawing.
+void set_frameskip(bool enabled);
+
 // Ends the loop: the next pass shuts the engine down.
 void request_quit();
 
