@@ -157,9 +157,7 @@ void reset_settings()
     current_language = "en";
     setting_last_save = default_last_save;
     setting_fullscreen = default_fullscreen;
-    setting_scale = default_scale;
-    setting_window_width = default_width;
-    setting_window_height = default_height;
+    reset_window_settings();
     setting_screen_width = default_width;
     setting_screen_height = default_height;
     setting_vsync = default_vsync;
@@ -169,6 +167,13 @@ void reset_settings()
     setting_volume_music = default_volume;
     setting_volume_sound = default_volume;
     setting_typing_sfx = default_typing_sfx;
+}
+
+void reset_window_settings()
+{
+    setting_window_width = default_width;
+    setting_window_height = default_height;
+    setting_scale = default_scale;
 }
 
 } // namespace qir_tuln
