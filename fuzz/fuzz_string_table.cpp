@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const fuzz_support::InputFile input("fuzz_string_table", ".ini");
     if (!input.write(data, size)) return 0;
 
-    qir_tuln::StringTable.clear();
+    qir_tuln::reset_string_tables();
     if (!qir_tuln::load_translation_file(input.path())) __builtin_trap(); // the file is there
     std::size_t text_bytes = 0;
     for (const auto& [key, text] : qir_tuln::StringTable) {

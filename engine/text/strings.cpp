@@ -114,9 +114,14 @@ bool load_translation_file(const std::string& name)
     return true;
 }
 
-void load_string_tables()
+void reset_string_tables()
 {
     StringTable.clear();
+}
+
+void load_string_tables()
+{
+    reset_string_tables();
     for (const char* name : english_files) load_translation_file(name);
     if (current_language == "de") {
         for (const char* name : german_files) load_translation_file(name);

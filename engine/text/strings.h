@@ -18,6 +18,9 @@ extern std::map<std::string, std::string> StringTable;
 // output and skipped.
 void load_string_tables();
 
+// Empties StringTable, as before the first load. The texts translate() handed out stay valid.
+void reset_string_tables();
+
 // The game's title from the tables (GAME_TITLE), in the UTF-8 the window wants.
 std::string window_title();
 

@@ -15,9 +15,12 @@
 #include "engine/database.h"
 #include "engine/engine.h"
 #include "engine/gfx/transition.h"
+#include "engine/input/bindings.h"
 #include "engine/input/input.h"
 #include "engine/object.h"
 #include "engine/room.h"
+#include "engine/settings.h"
+#include "engine/text/strings.h"
 #include "tests/support/engine_state.h"
 #include "tests/support/scoped_value.h"
 #include "tests/support/temp_folder.h"
@@ -123,6 +126,10 @@ TEST(EngineState, EveryServiceIsBackAtAFreshStart)
     sprite_database.resize(3);
     ASSERT_TRUE(write_archive_file("data.tra", {{"a.txt", {'a'}}}, nullptr));
     ASSERT_TRUE(register_archive("data.tra"));
+    current_language = "de";
+    setting_volume_music = 3;
+    analog_axis_vertical = 1;
+    StringTable["GAME_TITLE"] = "Quillmarsch";
 
     qir_tuln::testing::reset_engine_state();
 
@@ -159,6 +166,10 @@ TEST(EngineState, EveryServiceIsBackAtAFreshStart)
     EXPECT_TRUE(execute_game_rendering);
     EXPECT_TRUE(sprite_database.empty());
     EXPECT_TRUE(archive_registry.empty());
+    EXPECT_EQ(current_language, "en");
+    EXPECT_EQ(setting_volume_music, 128);
+    EXPECT_EQ(analog_axis_vertical, binding_no_axis);
+    EXPECT_TRUE(StringTable.empty());
 
     // The installed factory stays: it is the game's (or the test's) hook, not state.
     EXPECT_NE(instance_create(0, 0, 1, 0), nullptr);

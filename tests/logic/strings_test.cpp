@@ -38,16 +38,9 @@ protected:
     {
         ASSERT_TRUE(folder_.made());
         qir_tuln::testing::reset_engine_state();
-        StringTable.clear();
-        current_language = "en";
     }
 
-    void TearDown() override
-    {
-        qir_tuln::testing::reset_engine_state();
-        StringTable.clear();
-        current_language = "en";
-    }
+    void TearDown() override { qir_tuln::testing::reset_engine_state(); }
 
     std::string take_output() { return output_.take(); }
 
@@ -176,6 +169,18 @@ TEST_F(StringTableTest, ReloadStartsFromAnEmptyTable)
     write_text("vkm_strings_main_en.ini", "B=2\n");
     load_string_tables();
     EXPECT_EQ(StringTable, (Table{{"B", "2"}}));
+}
+
+TEST_F(StringTableTest, ResetEmptiesTheTableAndKeepsHandedOutTexts)
+{
+    write_text("vkm_strings_main_en.ini", "GAME_TITLE=Quillmarch\n");
+    load_string_tables();
+    const std::string& title = translate("GAME_TITLE");
+
+    reset_string_tables();
+    EXPECT_TRUE(StringTable.empty());
+    EXPECT_EQ(title, "Quillmarch");
+    EXPECT_EQ(translate("GAME_TITLE"), "");
 }
 
 TEST_F(StringTableTest, MissingKeyGivesEmptyTextAndIsRemembered)

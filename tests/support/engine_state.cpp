@@ -10,6 +10,8 @@
 #include "engine/input/input.h"
 #include "engine/object.h"
 #include "engine/room.h"
+#include "engine/settings.h"
+#include "engine/text/strings.h"
 
 namespace qir_tuln::testing {
 
@@ -25,6 +27,8 @@ void reset_engine_state()
     reset_loop_state();
     reset_databases();
     reset_archive_registry();
+    reset_settings();
+    reset_string_tables();
 }
 
 } // namespace qir_tuln::testing
