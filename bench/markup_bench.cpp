@@ -21,7 +21,7 @@ void use_metric_font()
     for (qir_tuln::Glyph& g : f.glyphs) g.width = 6.0f;
     f.space_width = 3;
     f.line_height = 16;
-    qir_tuln::font_cache.push_back(f);
+    qir_tuln::font_cache_add(f);
 }
 
 // A small sound table, so that the dialogue's sound code finds its sound as in the game.

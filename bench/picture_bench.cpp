@@ -55,18 +55,17 @@ void BM_DrawListOfSpriteQuads(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    qir_tuln::zoom = 0.0f;
+    qir_tuln::set_zoom(0.0f);
     qir_tuln::set_viewport(640, 360, 2);
     std::vector<QuadSprite> sprites = make_sprites(static_cast<int>(state.range(0)));
-    qir_tuln::draw_list.clear();
-    for (auto& s : sprites) qir_tuln::draw_list.push_back(&s);
-    qir_tuln::draw_list_dirty = true;
+    qir_tuln::reset_object_registries();
+    for (auto& s : sprites) qir_tuln::draw_list_add(&s);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT);
         qir_tuln::render_draw_list();
         glFinish();
     }
-    qir_tuln::draw_list.clear();
+    qir_tuln::reset_object_registries();
     for (auto& s : sprites) delete s.quad;
 }
 BENCHMARK(BM_DrawListOfSpriteQuads)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -79,7 +78,7 @@ void BM_PresentAtZoomTwo(benchmark::State& state)
     }
     qir_tuln::set_window_size(1280, 720, 0);
     qir_tuln::set_viewport(640, 360, 2);
-    qir_tuln::zoom = 2.0f;
+    qir_tuln::set_zoom(2.0f);
     qir_tuln::rebuild_output_target();
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT);
@@ -87,7 +86,7 @@ void BM_PresentAtZoomTwo(benchmark::State& state)
         qir_tuln::present_with_shader();
         glFinish();
     }
-    qir_tuln::zoom = 0.0f;
+    qir_tuln::set_zoom(0.0f);
 }
 BENCHMARK(BM_PresentAtZoomTwo)->Unit(benchmark::kMillisecond);
 

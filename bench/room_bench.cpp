@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <GL/glew.h>
 
@@ -12,6 +13,7 @@
 #include "bench/bench_support.h"
 #include "engine/camera.h"
 #include "engine/database.h"
+#include "engine/database_writer.h"
 #include "engine/engine.h"
 #include "engine/fix16.h"
 #include "engine/gfx/background.h"
@@ -67,12 +69,24 @@ void prepare()
 {
     qir_tuln::set_object_factory(&make_walker);
     if (qir_tuln::background_database.size() < 2) {
-        qir_tuln::background_database.resize(2);
-        qir_tuln::BackgroundRecord& r = qir_tuln::background_database[1];
+        qir_tuln::BackgroundRecord r;
         r.id = 1;
         r.image_file = "bench_tiles.png";
         r.tile_width = r.tile_height = 16;
         r.parallax_x = r.parallax_y = qir_tuln::fix16_one;
+        std::string error;
+        if (!qir_tuln::write_database_file("bench_backgrounds.tdb", std::vector<qir_tuln::BackgroundRecord>{r},
+                                           &error)) {
+            std::cerr << "bench_backgrounds.tdb: " << error << "\n";
+            std::exit(1);
+        }
+        std::cout.setstate(std::ios::failbit); // the loader's progress lines
+        const bool loaded = qir_tuln::load_background_database("bench_backgrounds.tdb");
+        std::cout.clear();
+        if (!loaded) {
+            std::cerr << "bench_backgrounds.tdb: not loaded\n";
+            std::exit(1);
+        }
     }
 }
 
@@ -104,9 +118,9 @@ void BM_PassOfBigRoom(benchmark::State& state)
     qir_tuln::load_room(big_room());
     std::cout.clear();
     qir_tuln::flush_destroy_queue();
-    qir_tuln::zoom = 0.0f;
+    qir_tuln::set_zoom(0.0f);
     qir_tuln::set_viewport(640, 360, 1);
-    qir_tuln::camera_target_id = 0;
+    qir_tuln::set_camera_target(0);
     for (auto _ : state) {
         for (qir_tuln::Background* bg : qir_tuln::background_list) bg->step();
         qir_tuln::step_objects();

@@ -222,6 +222,11 @@ void set_room_size(int width, int height)
     room_height = height;
 }
 
+void set_camera_target(int instance_id)
+{
+    camera_target_id = instance_id;
+}
+
 void set_camera_max_step(int x, int y)
 {
     camera_max_step_x = x;

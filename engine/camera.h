@@ -58,6 +58,9 @@ void screen_shake_start(int strength, int duration_ms);
 // The room loader's: the size of the room being read, in pixels.
 void set_room_size(int width, int height);
 
+// Follows the object with this instance id; -1 follows nothing.
+void set_camera_target(int instance_id);
+
 // The largest smooth move per frame on each axis, in pixels.
 void set_camera_max_step(int x, int y);
 

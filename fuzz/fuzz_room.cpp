@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!obj->destroyed && obj->type_id > 61) __builtin_trap();
     }
     if (loaded && !qir_tuln::room_changed) __builtin_trap();
-    qir_tuln::room_changed = false;
+    qir_tuln::reset_loop_state();
     qir_tuln::flush_destroy_queue();
     // Every input starts from an empty world; the game itself never frees its last room.
     qir_tuln::reset_object_registries();

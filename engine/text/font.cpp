@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -307,6 +308,11 @@ Font* font_cache_load(int id)
     Font& font = font_cache.emplace_back();
     font.load(id, id <= 0 ? "gfx/font.png" : "Unknown Font");
     return &font;
+}
+
+Font* font_cache_add(Font font)
+{
+    return &font_cache.emplace_back(std::move(font));
 }
 
 Font* get_font(int id)

@@ -107,6 +107,9 @@ int font_id_from_name(const std::string& name);
 // is logged once per id): "gfx/font.png" for ids up to 0, "Unknown Font" (never found) above.
 Font* font_cache_load(int id);
 
+// Puts a font made elsewhere (a metric font laid out without its image) last into the cache.
+Font* font_cache_add(Font font);
+
 // The first cached font with the id, loaded on first request. Never null.
 Font* get_font(int id);
 
