@@ -10,6 +10,7 @@
 #include "engine/settings.h"
 #include "engine/text/strings.h"
 #include "tests/harness/harness.h"
+#include "tests/support/scoped_value.h"
 #include "tests/support/temp_folder.h"
 
 using namespace qir_tuln;
@@ -28,19 +29,19 @@ TEST(WindowTitle, FollowsTheStringTablesInUtf8)
     EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), window_title()); // as start-up made it
 
     qir_tuln::testing::CoutCapture quiet;
-    const std::string language_before = current_language;
-    write_text("vkm_strings_main_en.ini", "GAME_TITLE=Quill \\164\r\n"); // the Latin-9 euro sign
-    write_text("vkm_strings_main_de.ini", "GAME_TITLE=Quillmarsch\r\n");
-    current_language = "en";
-    load_string_tables();
-    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Quill \xE2\x82\xAC");
-    current_language = "de";
-    load_string_tables();
-    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Quillmarsch");
+    {
+        const qir_tuln::testing::ScopedValue<std::string> language{current_language, "en"};
+        write_text("vkm_strings_main_en.ini", "GAME_TITLE=Quill \\164\r\n"); // the Latin-9 euro sign
+        write_text("vkm_strings_main_de.ini", "GAME_TITLE=Quillmarsch\r\n");
+        load_string_tables();
+        EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Quill \xE2\x82\xAC");
+        current_language = "de";
+        load_string_tables();
+        EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Quillmarsch");
+    }
 
     std::filesystem::remove("vkm_strings_main_en.ini");
     std::filesystem::remove("vkm_strings_main_de.ini");
-    current_language = language_before;
     load_string_tables();
     EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), window_title());
 }

@@ -9,6 +9,7 @@
 #include "engine/text/font.h"
 #include "game/tables.h"
 #include "game/ui/message.h"
+#include "tests/support/scoped_value.h"
 
 using namespace qir_tuln;
 using qir_tuln::game::Message;
@@ -20,23 +21,15 @@ class MessagePage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_fonts_ = font_cache;
-        saved_sfx_ = setting_typing_sfx;
         font_cache.clear();
         Font f;
         for (Glyph& g : f.glyphs) g.width = 6.0f;
         f.space_width = 3;
         f.line_height = 16;
         font_cache.push_back(f);
-        setting_typing_sfx = true;
         set_game_tables(game::game_tables());
     }
-    void TearDown() override
-    {
-        font_cache = saved_fonts_;
-        setting_typing_sfx = saved_sfx_;
-        set_game_tables({});
-    }
+    void TearDown() override { set_game_tables({}); }
 
     static std::vector<const Message*> chain(const Message& m)
     {
@@ -48,8 +41,8 @@ protected:
     static const char* olvek() { return "\\>Olvek\\<\r\n"; }
 
 private:
-    std::deque<Font> saved_fonts_;
-    bool saved_sfx_ = true;
+    qir_tuln::testing::ScopedValue<std::deque<Font>> fonts_{font_cache};
+    qir_tuln::testing::ScopedValue<bool> typing_sfx_{setting_typing_sfx, true};
 };
 
 TEST_F(MessagePage, DefaultsAndStyles)
