@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include <SDL_scancode.h>
+
 #include "engine/input/bindings.h"
 #include "engine/settings.h"
 #include "fuzz/fuzz_support.h"
@@ -42,9 +44,9 @@ void check_settings()
     for (const InputBinding* b :
          {&ButtonPrimary, &ButtonSecondary, &ButtonUp, &ButtonDown, &ButtonLeft, &ButtonRight, &ButtonPause}) {
         check_binding(*b);
-        if (b->kind == binding_kind_keyboard && b->scancode == 40) return_confirms = true;
+        if (b->kind == binding_kind_keyboard && b->scancode == SDL_SCANCODE_RETURN) return_confirms = true;
     }
-    if (ButtonPrimary.kind == binding_kind_any && ButtonPrimary.second_scancode == 40) return_confirms = true;
+    if (ButtonPrimary.kind == binding_kind_any && ButtonPrimary.second_scancode == SDL_SCANCODE_RETURN) return_confirms = true;
     if (!return_confirms) __builtin_trap();
 }
 
