@@ -46,7 +46,8 @@ void check_settings()
         check_binding(*b);
         if (b->kind == binding_kind_keyboard && b->scancode == SDL_SCANCODE_RETURN) return_confirms = true;
     }
-    if (ButtonPrimary.kind == binding_kind_any && ButtonPrimary.second_scancode == SDL_SCANCODE_RETURN) return_confirms = true;
+    if (ButtonPrimary.kind == binding_kind_any && ButtonPrimary.second_scancode == SDL_SCANCODE_RETURN)
+        return_confirms = true;
     if (!return_confirms) __builtin_trap();
 }
 
