@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <iostream>
+#include <optional>
 
 #include <SDL.h>
 
 #include "engine/archive.h"
+#include "engine/binary_io.h"
 #include "engine/log.h"
 #include "engine/platform/platform.h"
 
@@ -49,20 +52,128 @@ std::string music_path(int id)
     return music_table[static_cast<std::size_t>(id)].file;
 }
 
-// The stream is closed by the mixer whether decoding works or not.
+// The mixer's WAV reader gives up after as many chunks; so does the size check.
+constexpr int most_wav_chunks = 10000;
+
+// What the header of a WAV says: its sample layout and the bytes its data chunk claims.
+struct WavLayout {
+    std::uint16_t channels = 0;
+    std::uint32_t rate = 0;
+    std::uint16_t bits = 0;
+    std::uint32_t data_size = 0;
+};
+
+bool read_exactly(SDL_RWops* stream, std::uint8_t* out, std::size_t n)
+{
+    return SDL_RWread(stream, out, 1, n) == n;
+}
+
+// The first "fmt " chunk and the first "data" chunk after it, walked as the mixer's reader walks
+// them (a chunk of odd size is followed by a pad byte). Nothing when the header is cut short or
+// lacks either chunk: the mixer cannot load such a file.
+std::optional<WavLayout> read_wav_layout(SDL_RWops* stream, Sint64 first_chunk)
+{
+    std::optional<WavLayout> layout;
+    Sint64 at = first_chunk;
+    for (int chunk = 0; chunk < most_wav_chunks; ++chunk) {
+        std::uint8_t header[8];
+        if (SDL_RWseek(stream, at, RW_SEEK_SET) != at || !read_exactly(stream, header, sizeof header)) break;
+        ByteReader fields(header + 4, 4);
+        std::uint32_t size = 0;
+        fields.u32(size);
+        if (std::memcmp(header, "data", 4) == 0) {
+            if (!layout) break;
+            layout->data_size = size;
+            return layout;
+        }
+        if (std::memcmp(header, "fmt ", 4) == 0 && !layout) {
+            std::uint8_t format[16];
+            if (size < sizeof format || !read_exactly(stream, format, sizeof format)) break;
+            ByteReader f(format, sizeof format);
+            layout.emplace();
+            f.skip(2); // the encoding
+            f.u16(layout->channels);
+            f.u32(layout->rate);
+            f.skip(6); // bytes per second, block size
+            f.u16(layout->bits);
+        }
+        at += 8 + Sint64{size} + (size & 1);
+    }
+    return std::nullopt;
+}
+
+// Whether the sound stays within max_sound_bytes: the data chunk, which the reader holds whole,
+// and the samples converted to the mixer's output. Taking bits x channels of data per frame
+// counts at least the frames the reader decodes: PCM stores exactly that, the compressed
+// encodings spend more on their block headers.
+bool wav_within_bound(const WavLayout& wav)
+{
+    int out_rate = 0, out_channels = 0;
+    Uint16 out_format = 0;
+    if (Mix_QuerySpec(&out_rate, &out_format, &out_channels) == 0) return false;
+    if (wav.data_size > max_sound_bytes) return false;
+    // No reader takes these; they would only divide by zero here.
+    if (wav.channels == 0 || wav.bits == 0 || wav.rate == 0) return false;
+    const std::uint64_t frames = std::uint64_t{wav.data_size} * 8 / (std::uint64_t{wav.bits} * wav.channels);
+    const auto to_rate = static_cast<std::uint64_t>(out_rate);
+    const std::uint64_t out_frames = (frames * to_rate + wav.rate - 1) / wav.rate;
+    if (out_frames > max_sound_bytes) return false;
+    const std::uint64_t frame_bytes = static_cast<std::uint64_t>(out_channels) * (SDL_AUDIO_BITSIZE(out_format) / 8);
+    return out_frames * frame_bytes <= max_sound_bytes;
+}
+
+enum class SizeCheck { within_bound, refused, not_a_wav };
+
+// A stream the mixer reads as a WAV (it starts with "RIFF" or with "WAVE") is sized from its
+// header; anything else is left to the chunk the mixer makes of it.
+SizeCheck check_wav_size(SDL_RWops* stream)
+{
+    std::uint8_t magic[12];
+    const std::size_t got = SDL_RWread(stream, magic, 1, sizeof magic);
+    if (got < 4) return SizeCheck::not_a_wav;
+    Sint64 first_chunk = 4; // a file that starts with "WAVE" has no RIFF header
+    if (std::memcmp(magic, "RIFF", 4) == 0) {
+        if (got < sizeof magic || std::memcmp(magic + 8, "WAVE", 4) != 0) return SizeCheck::refused;
+        first_chunk = 12;
+    } else if (std::memcmp(magic, "WAVE", 4) != 0) {
+        return SizeCheck::not_a_wav;
+    }
+    const std::optional<WavLayout> layout = read_wav_layout(stream, first_chunk);
+    return layout && wav_within_bound(*layout) ? SizeCheck::within_bound : SizeCheck::refused;
+}
+
+// Decodes the stream and closes it, or refuses a sound past max_sound_bytes: a WAV from its
+// header before the mixer reads or converts any of it; other formats (Ogg, modules, ...) say
+// nothing of their decoded length up front, so their chunk is measured once made and not kept.
+Mix_Chunk* decode_within_bound(SDL_RWops* stream)
+{
+    const SizeCheck size = check_wav_size(stream);
+    if (size == SizeCheck::refused || SDL_RWseek(stream, 0, RW_SEEK_SET) != 0) {
+        SDL_RWclose(stream);
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
+    if (chunk != nullptr && size == SizeCheck::not_a_wav && chunk->alen > max_sound_bytes) {
+        Mix_FreeChunk(chunk);
+        return nullptr;
+    }
+    return chunk;
+}
+
+// The stream is closed whether decoding works or not.
 Mix_Chunk* decode_sound(const std::string& path)
 {
     const ResourceLocation location = find_resource(path);
     if (!location.found) return nullptr;
     if (location.on_disk) {
         SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-        return file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
+        return file != nullptr ? decode_within_bound(file) : nullptr;
     }
     // The chunk keeps its own converted copy of the samples, so the member bytes can go.
     std::vector<std::uint8_t> bytes;
     if (!location.archive->read_member(bytes, path) || !streamable(bytes)) return nullptr;
     SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return memory != nullptr ? Mix_LoadWAV_RW(memory, 1) : nullptr;
+    return memory != nullptr ? decode_within_bound(memory) : nullptr;
 }
 
 // The mixer streams an archive track from music_buffer through music_stream, so both are kept.

@@ -49,6 +49,12 @@ extern std::span<const MusicTableEntry> music_table;
 // cached stay under their ids).
 void set_sound_tables(std::span<const SoundTableEntry> sounds, std::span<const MusicTableEntry> music);
 
+// Most bytes a sound may take once the mixer has converted it to its output format: at 44.1 kHz,
+// stereo and 16 bits, about 95 seconds, where the game's longest effect is about two. A sound
+// that would pass it is refused as one that cannot be decoded, so that a few hostile bytes (a
+// WAV at 10 Hz, a data size that claims gigabytes) never become gigabytes held for the run.
+constexpr std::uint32_t max_sound_bytes = 16 * 1024 * 1024;
+
 // Loaded sounds by id. Entries stay until the process ends; failures are never stored.
 extern std::map<int, Mix_Chunk*> sound_cache;
 

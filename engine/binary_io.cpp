@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+
+#include "engine/platform/platform.h"
 
 namespace qir_tuln {
 
@@ -124,16 +125,16 @@ bool write_file_replacing(const std::string& path, const std::vector<std::uint8_
         return false;
     };
     const std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return fail("cannot create " + temporary);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return fail("cannot write " + temporary);
-        }
+    // Synced before the rename: otherwise a power loss could keep the rename but not the data,
+    // and leave neither the old file nor the new one.
+    switch (platform::write_file_synced(temporary, bytes)) {
+    case platform::FileWrite::done: break;
+    case platform::FileWrite::cannot_create: return fail("cannot create " + temporary);
+    case platform::FileWrite::cannot_write: {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return fail("cannot write " + temporary);
+    }
     }
     std::error_code rename_error;
     std::filesystem::rename(temporary, path, rename_error);
@@ -142,6 +143,9 @@ bool write_file_replacing(const std::string& path, const std::vector<std::uint8_
         std::filesystem::remove(temporary, ignored);
         return fail("cannot replace " + path + ": " + rename_error.message());
     }
+    // The new file is in place; until its folder is synced a power loss may still bring back the old.
+    const std::error_code sync_error = platform::sync_folder(std::filesystem::path(path).parent_path().string());
+    if (sync_error) return fail("cannot sync the folder of " + path + ": " + sync_error.message());
     return true;
 }
 

@@ -55,8 +55,10 @@ private:
     bool ok_ = true;
 };
 
-// Writes bytes to path + ".tmp" in the same folder, then renames it over path: the old file
-// stays whole until the new one is complete. False, with a reason in error, on failure.
+// Writes bytes to path + ".tmp" in the same folder, flushed to the disk, then renames it over
+// path and flushes the folder: the old file stays whole until the new one is complete, and a
+// power loss leaves one or the other. False, with a reason in error, on failure (a failed flush
+// among them).
 [[nodiscard]] bool write_file_replacing(const std::string& path, const std::vector<std::uint8_t>& bytes,
                                         std::string* error);
 

@@ -670,14 +670,13 @@ std::string describe_binding(const InputBinding& b)
     case binding_kind_pad_hat: return pad_hat_text(b, multi);
     case binding_kind_pad_axis: return pad_axis_text(b, multi);
     case binding_kind_any:
-        // What the player bound first; the second key last, since ensure_enter_confirms puts
-        // Return there beside a pad binding.
+        // What the player bound, never the second key: for this kind it is the Return that
+        // ensure_enter_confirms adds, which the player did not choose.
         if (describable_scancode(b.scancode)) return key_text(b.scancode);
         if (valid_mouse_entry(b.mouse_button)) return translate("MouseB" + number(b.mouse_button));
         if (b.button != binding_no_button) return pad_button_text(b, multi);
-        if (b.hat_direction <= 3) return pad_hat_text(b, multi);
+        if (b.hat_direction != binding_no_hat_direction) return pad_hat_text(b, multi);
         if (b.axis != binding_no_axis) return pad_axis_text(b, multi);
-        if (describable_scancode(b.second_scancode)) return key_text(b.second_scancode);
         break;
     default: break;
     }

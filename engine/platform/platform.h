@@ -1,7 +1,9 @@
 // The few services that differ between operating systems. One implementation per platform.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <SDL.h>
@@ -24,6 +26,18 @@ bool is_interaction_mode_change(const SDL_Event& event);
 
 // Regular files directly inside folder whose name ends with suffix, sorted by name.
 std::vector<std::string> list_files(const std::string& folder, const std::string& suffix);
+
+// How writing a whole file went.
+enum class FileWrite { done, cannot_create, cannot_write };
+
+// Creates (or empties) the file at path and writes bytes to it, flushed to the disk before it is
+// closed, so that renaming it over an older copy cannot leave a file whose data a power loss took.
+// cannot_write: a write, the flush or the close failed.
+FileWrite write_file_synced(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// Flushes a folder's entries to the disk, so that a rename in it outlives a power loss. No error
+// also where the filesystem cannot flush a folder.
+std::error_code sync_folder(const std::string& folder);
 
 // Gives the window its icon from an RGBA image (bytes R, G, B, A; rows pitch bytes apart).
 void set_window_icon(SDL_Window* window, const unsigned char* rgba, int width, int height, int pitch);

@@ -1,12 +1,15 @@
 #include "engine/platform/platform.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 namespace qir_tuln::platform {
 
@@ -39,6 +42,35 @@ std::vector<std::string> list_files(const std::string& folder, const std::string
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+FileWrite write_file_synced(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return FileWrite::cannot_create;
+    bool written = true;
+    std::size_t done = 0;
+    while (written && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) done += static_cast<std::size_t>(n);
+        else if (n == 0 || errno != EINTR) written = false;
+    }
+    // The flush goes through the descriptor that wrote: an error in writing the data back is
+    // reported to it, not to one opened later.
+    written = written && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    return written && closed ? FileWrite::done : FileWrite::cannot_write;
+}
+
+std::error_code sync_folder(const std::string& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::error_code(errno, std::generic_category());
+    std::error_code error;
+    // EINVAL: a filesystem that cannot flush a folder; nothing more can be done there.
+    if (::fsync(fd) != 0 && errno != EINVAL) error = std::error_code(errno, std::generic_category());
+    ::close(fd);
+    return error;
 }
 
 void set_window_icon(SDL_Window* window, const unsigned char* rgba, int width, int height, int pitch)

@@ -86,7 +86,10 @@ TEST_F(GameFolder, EverySoundLoadsThroughTheMixer)
     if (!audio_open) GTEST_SKIP() << "no audio device";
     for (const SoundTableEntry& entry : sound_table) {
         SCOPED_TRACE(entry.file);
-        EXPECT_NE(load_sound(entry.id), nullptr);
+        const Mix_Chunk* chunk = load_sound(entry.id);
+        ASSERT_NE(chunk, nullptr);
+        // The bound on a sound's size is meant for hostile files: every effect stays far below it.
+        EXPECT_LE(chunk->alen, max_sound_bytes / 8);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/audio.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -23,26 +24,67 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr const char* test_archive = "sound_test.tra";
 
-// 44.1 kHz 16-bit mono PCM, a square wave. Two seconds outlast any check made right after
-// playing it.
-Bytes make_wav(std::uint32_t frames = 88200)
+// A PCM WAV holding a square wave: 16-bit samples, or unsigned 8-bit ones. Its data chunk claims
+// the frames' own size unless told another.
+struct WavShape {
+    std::uint32_t rate = 44100;
+    std::uint16_t channels = 1;
+    std::uint16_t bits = 16;
+    std::uint32_t frames = 88200;
+    std::uint32_t claimed_size = 0; // 0: the size of the frames given
+};
+
+Bytes make_wav(const WavShape& shape)
 {
-    const std::uint32_t data_size = frames * 2;
+    const std::uint16_t frame_bytes = static_cast<std::uint16_t>(shape.channels * shape.bits / 8);
+    const std::uint32_t data_size = shape.frames * frame_bytes;
+    const std::uint32_t claimed = shape.claimed_size != 0 ? shape.claimed_size : data_size;
     Bytes w;
     w.insert(w.end(), {'R', 'I', 'F', 'F'});
-    put_u32(w, 36 + data_size);
+    put_u32(w, static_cast<std::uint32_t>(std::min<std::uint64_t>(36 + std::uint64_t{claimed}, 0xFFFFFFFF)));
     w.insert(w.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     put_u32(w, 16);
     put_u16(w, 1); // PCM
-    put_u16(w, 1); // mono
-    put_u32(w, 44100);
-    put_u32(w, 44100 * 2);
-    put_u16(w, 2);
-    put_u16(w, 16);
+    put_u16(w, shape.channels);
+    put_u32(w, shape.rate);
+    put_u32(w, shape.rate * frame_bytes);
+    put_u16(w, frame_bytes);
+    put_u16(w, shape.bits);
     w.insert(w.end(), {'d', 'a', 't', 'a'});
-    put_u32(w, data_size);
-    for (std::uint32_t i = 0; i < frames; ++i) put_i16(w, (i / 50) % 2 ? 8000 : -8000);
+    put_u32(w, claimed);
+    for (std::uint32_t i = 0; i < shape.frames * shape.channels; ++i) {
+        const bool high = (i / 50) % 2 != 0;
+        if (shape.bits == 8) put_u8(w, high ? 0xC0 : 0x40);
+        else put_i16(w, high ? 8000 : -8000);
+    }
     return w;
+}
+
+// 44.1 kHz 16-bit mono. Two seconds outlast any check made right after playing it.
+Bytes make_wav(std::uint32_t frames = 88200)
+{
+    return make_wav(WavShape{.frames = frames});
+}
+
+// The RIFF size sits at byte 4, the "fmt " chunk ends at byte 36.
+constexpr std::size_t wav_fmt_end = 36;
+
+// The WAV with another chunk put before its data; its size field may claim more than it holds.
+Bytes with_chunk_before_data(Bytes wav, std::uint32_t size_field, std::uint32_t bytes_held)
+{
+    Bytes chunk = {'L', 'I', 'S', 'T'};
+    put_u32(chunk, size_field);
+    chunk.insert(chunk.end(), bytes_held + (bytes_held & 1), 0x20);
+    wav.insert(wav.begin() + wav_fmt_end, chunk.begin(), chunk.end());
+    const std::uint32_t riff_size = static_cast<std::uint32_t>(wav.size() - 8);
+    for (int i = 0; i < 4; ++i) wav[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(riff_size >> (8 * i));
+    return wav;
+}
+
+Bytes cut_to(Bytes bytes, std::size_t size)
+{
+    bytes.resize(size);
+    return bytes;
 }
 
 // The module format stores its words big-endian.
@@ -53,8 +95,8 @@ void put_u16_be(Bytes& out, std::uint16_t v)
 }
 
 // The smallest 4-channel module: one looped square-wave sample and one 64-row pattern that
-// plays it on the first row.
-Bytes make_mod()
+// plays it on the first row, played orders times over (about 7.7 seconds each).
+Bytes make_mod(std::uint8_t orders = 1)
 {
     constexpr std::uint16_t sample_words = 32;
     Bytes m(20, 0); // title
@@ -67,7 +109,7 @@ Bytes make_mod()
         put_u16_be(m, 0);           // loop start
         put_u16_be(m, used ? sample_words : 1);
     }
-    m.push_back(1);            // song length
+    m.push_back(orders);       // song length
     m.push_back(127);          // restart
     m.insert(m.end(), 128, 0); // order table: pattern 0
     m.insert(m.end(), {'M', '.', 'K', '.'});
@@ -220,6 +262,74 @@ TEST_F(Audio, AFailedSoundIsLoggedAtEveryPlayAndNeverCached)
         EXPECT_FALSE(sound_cache.contains(c.id)) << c.id;
     }
     EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+// A few hostile bytes must not become gigabytes held for the run: a sound that would pass
+// max_sound_bytes, or whose header cannot say, fails as one that cannot be decoded. Each case
+// runs from a loose file and from an archive member.
+TEST_F(Audio, ASoundThatWouldDecodePastTheBoundIsRefused)
+{
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    ASSERT_EQ(rate, 44100);
+    ASSERT_EQ(channels, 2);
+    ASSERT_EQ(format, AUDIO_S16LSB);
+    // At 10 Hz one 8-bit mono frame becomes 4410 stereo frames of 4 bytes.
+    const std::uint32_t fitting_at_10_hz = max_sound_bytes / (4410 * 4);
+    Bytes without_riff = make_wav(1000);
+    without_riff.erase(without_riff.begin(), without_riff.begin() + 8);
+    Bytes no_channels = make_wav(1000);
+    no_channels[22] = 0;
+
+    constexpr std::uint32_t refused = 0;
+    constexpr std::uint32_t within_bound = 1; // loaded, its length left to the resampler
+    const struct {
+        const char* what;
+        Bytes bytes;
+        std::uint32_t decoded; // bytes of the chunk, or one of the two above
+    } cases[] = {
+        {"10 Hz, 400 seconds", make_wav({.rate = 10, .bits = 8, .frames = 4000}), refused},
+        {"10 Hz, as long as fits", make_wav({.rate = 10, .bits = 8, .frames = fitting_at_10_hz}), within_bound},
+        {"10 Hz, a frame longer", make_wav({.rate = 10, .bits = 8, .frames = fitting_at_10_hz + 1}), refused},
+        {"data claims 4 GB", make_wav({.frames = 500, .claimed_size = 0xFFFFFFF0}), refused},
+        {"data claims the bound, stereo", make_wav({.channels = 2, .frames = 250, .claimed_size = max_sound_bytes}),
+         1000},
+        {"data claims past the bound, stereo",
+         make_wav({.channels = 2, .frames = 250, .claimed_size = max_sound_bytes + 4}), refused},
+        {"data cut short of its claim", make_wav({.frames = 500, .claimed_size = 4000}), 2000},
+        {"header cut inside fmt", cut_to(make_wav(1000), 30), refused},
+        {"header cut before data", cut_to(make_wav(1000), wav_fmt_end), refused},
+        {"no channels", no_channels, refused},
+        {"a chunk before the data that runs past the end", with_chunk_before_data(make_wav(1000), 0x7FFFFFFF, 10),
+         refused},
+        {"an odd-sized chunk before the data", with_chunk_before_data(make_wav(1000), 3, 3), 4000},
+        {"no RIFF header", without_riff, 4000},
+        {"a short module", make_mod(), within_bound},
+        {"a module of two minutes", make_mod(16), refused},
+    };
+    for (const auto& c : cases) {
+        for (const bool loose : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (loose ? ", loose" : ", in an archive"));
+            silence();
+            std::error_code ignored;
+            fs::remove_all("sfx", ignored);
+            unregister_archive(test_archive);
+            if (loose) write_loose("sfx/gate.wav", c.bytes);
+            else make_archive({{"sfx/gate.wav", c.bytes}});
+            const Mix_Chunk* chunk = load_sound(2);
+            if (c.decoded == refused) {
+                EXPECT_EQ(chunk, nullptr);
+                EXPECT_EQ(log(), lines(1, "Couldn't load sound \"sfx/gate.wav\""));
+                EXPECT_FALSE(sound_cache.contains(2));
+                continue;
+            }
+            ASSERT_NE(chunk, nullptr);
+            EXPECT_EQ(log(), std::vector<std::string>{});
+            if (c.decoded == within_bound) EXPECT_LE(chunk->alen, max_sound_bytes);
+            else EXPECT_EQ(chunk->alen, c.decoded);
+        }
+    }
 }
 
 TEST_F(Audio, ATrackerModulePlaysByIdFromAnArchiveMember)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/gfx/display.h"
 #include "engine/gfx/screen.h"
+#include "engine/input/bindings.h"
 #include "engine/text/strings.h"
 #include "tests/harness/harness.h"
 #include "tests/support/scoped_value.h"
@@ -604,28 +606,36 @@ TEST_F(Input, NumbersBeyondTheArraysReadAsNothing)
     frame();
 }
 
-TEST_F(Input, DescriptionsComeFromTheStringTable)
-{
-    const std::vector<std::pair<std::string, std::string>> texts = {
+// The texts the description tests use; the table leaves the keys it set.
+class BindingTexts {
+public:
+    BindingTexts()
+    {
+        for (const auto& [key, text] : texts_) StringTable[key] = text;
+    }
+    ~BindingTexts()
+    {
+        for (const auto& [key, text] : texts_) StringTable.erase(key);
+    }
+    BindingTexts(const BindingTexts&) = delete;
+    BindingTexts& operator=(const BindingTexts&) = delete;
+
+private:
+    const std::vector<std::pair<std::string, std::string>> texts_ = {
         {"InputNone", "None"},
         {"KeyEscape", "Esc"},
         {"MouseB3", "Right button"},
         {"GamepadButton", "Button %sBUTTONID"},
         {"GamepadHat", "Hat %sHATID %sHATDIR"},
+        {"GamepadHatDir0", "right"},
         {"GamepadHatDir3", "up"},
         {"GamepadAxis", "Axis %sAXISID"},
     };
-    for (const auto& [key, text] : texts) StringTable[key] = text;
-    InputBinding enter_only; // an empty Primary after ensure_enter_confirms
-    enter_only.kind = binding_kind_any;
-    enter_only.second_scancode = SDL_SCANCODE_RETURN;
-    InputBinding pad_and_enter = pad_button_binding(0, 1);
-    pad_and_enter.kind = binding_kind_any;
-    pad_and_enter.second_scancode = SDL_SCANCODE_RETURN;
-    InputBinding any_hat = hat_binding(0, 0, 3);
-    any_hat.kind = binding_kind_any;
-    InputBinding any_key = key_binding(SDL_SCANCODE_SPACE);
-    any_key.kind = binding_kind_any;
+};
+
+TEST_F(Input, DescriptionsComeFromTheStringTable)
+{
+    const BindingTexts texts;
     const struct {
         const char* what;
         InputBinding binding;
@@ -640,13 +650,61 @@ TEST_F(Input, DescriptionsComeFromTheStringTable)
         {"axis, positive side", axis_binding(0, 1, 29518), "Axis 1+"},
         {"nothing", InputBinding{}, "None"},
         {"a scancode beyond SDL's", key_binding(100000), "None"},
-        {"Return added to an empty binding", enter_only, "Return"},
-        {"Return added to a pad button", pad_and_enter, "Button 1"},
-        {"any, hat 0", any_hat, "Hat 0 up"},
-        {"any, one key", any_key, "Space"},
     };
     for (const auto& c : cases) EXPECT_EQ(describe_binding(c.binding), c.text) << c.what;
-    for (const auto& [key, text] : texts) StringTable.erase(key);
+}
+
+// ButtonPrimary as the player bound it, once ensure_enter_confirms has added Return to it.
+InputBinding primary_with_return(const InputBinding& bound)
+{
+    const ScopedValue primary(ButtonPrimary, bound);
+    ensure_enter_confirms();
+    EXPECT_EQ(ButtonPrimary.kind, binding_kind_any);
+    EXPECT_EQ(ButtonPrimary.second_scancode, SDL_SCANCODE_RETURN);
+    return ButtonPrimary;
+}
+
+InputBinding any_binding(InputBinding b)
+{
+    b.kind = binding_kind_any;
+    return b;
+}
+
+// A binding of kind "any" reads as what the player bound; the Return added beside it is never
+// shown, so the settings menu and the texts that name the confirm key agree.
+TEST_F(Input, AKeyAndPadBindingDescribesWhatThePlayerBound)
+{
+    const BindingTexts texts;
+    InputBinding button_and_hat = hat_binding(0, 1, 3);
+    button_and_hat.button = 2;
+    InputBinding key_and_button = key_binding(SDL_SCANCODE_Z);
+    key_and_button.button = 1;
+    const InputBinding hat_without_direction = hat_binding(0, 2, binding_no_hat_direction);
+    const InputBinding mouse_out_of_range = mouse_binding(250);
+    const struct {
+        const char* what;
+        InputBinding binding;
+        std::string text;
+    } cases[] = {
+        {"a key", primary_with_return(key_binding(SDL_SCANCODE_Z)), "Z"},
+        {"nothing bound", primary_with_return(InputBinding{}), "None"},
+        {"hat 1", primary_with_return(hat_binding(0, 1, 3)), "Hat 1 up"},
+        {"hat 0", primary_with_return(hat_binding(0, 0, 0)), "Hat 0 right"},
+        {"a mouse button", primary_with_return(mouse_binding(3)), "Right button"},
+        {"a pad button", primary_with_return(pad_button_binding(0, 1)), "Button 1"},
+        {"pad button 0", primary_with_return(pad_button_binding(0, 0)), "Button 0"},
+        {"an axis", primary_with_return(axis_binding(0, 1, -29518)), "Axis 1-"},
+        {"a button and a hat: the button", primary_with_return(button_and_hat), "Button 2"},
+        {"a key and a button: the key", primary_with_return(key_and_button), "Z"},
+        {"a hat index without a direction", primary_with_return(hat_without_direction), "None"},
+        {"a mouse button beyond the table", primary_with_return(mouse_out_of_range), "None"},
+        {"a scancode beyond SDL's", primary_with_return(key_binding(100000)), "None"},
+        // What is left of Primary once another action has taken Return.
+        {"the key alone", any_binding(key_binding(SDL_SCANCODE_Z)), "Z"},
+        {"a hat alone", any_binding(hat_binding(0, 0, 3)), "Hat 0 up"},
+        {"nothing at all", any_binding(InputBinding{}), "None"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(describe_binding(c.binding), c.text) << c.what;
 }
 
 TEST_F(Input, SystemWindowEventsLeaveTabletModeOffOnLinux)

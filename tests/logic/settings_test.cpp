@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -412,6 +413,19 @@ TEST_F(SettingsTest, AFailedSaveSaysSo)
 {
     EXPECT_FALSE(save_config_to("no_such_folder/config.ini"));
     EXPECT_NE(take_output().find("Settings could not be saved to no_such_folder/config.ini: "), std::string::npos);
+}
+
+// The new file goes through a device, which takes the bytes but cannot flush them to a disk.
+TEST_F(SettingsTest, ASaveThatCannotBeFlushedFailsAndKeepsTheOldFile)
+{
+    const std::string before = crlf("[Audio]\nVolumeMusic=5\n");
+    write_file("config.ini", bytes_of(before));
+    std::filesystem::create_symlink("/dev/null", "config.ini.tmp");
+    setting_volume_music = 77;
+    EXPECT_FALSE(save_config());
+    EXPECT_EQ(take_output(), "Settings could not be saved to config.ini: cannot write config.ini.tmp\n");
+    EXPECT_EQ(text_of(read_file("config.ini")), before);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("config.ini.tmp")));
 }
 
 } // namespace
