@@ -214,6 +214,16 @@ void restart_second_counters()
     rendered_frames = 0;
 }
 
+void restart_frame_clock()
+{
+    frame_start_counter = SDL_GetPerformanceCounter();
+}
+
+void set_frameskip(bool enabled)
+{
+    frameskip_enabled = enabled;
+}
+
 void set_window_inactive(bool inactive)
 {
     window_inactive = inactive;

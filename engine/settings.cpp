@@ -151,6 +151,13 @@ bool save_config()
     return save_config_to("config.ini");
 }
 
+void reset_window_size_settings()
+{
+    setting_window_width = default_width;
+    setting_window_height = default_height;
+    setting_scale = default_scale;
+}
+
 void reset_settings()
 {
     reset_bindings();

@@ -39,4 +39,8 @@ bool load_config(const std::string& path);
 // Every setting and binding back to the first-run values.
 void reset_settings();
 
+// The window size and scale back to the first-run 640 x 360 at scale 1: for a display too small
+// for the window the settings ask for.
+void reset_window_size_settings();
+
 } // namespace qir_tuln

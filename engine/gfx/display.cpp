@@ -111,6 +111,13 @@ void change_upscale(int upscale_level)
     if (zoom != 0.0f) rebuild_output_target();
 }
 
+// Zooms the picture by factor through the output pass (0: integer scaling, no pass).
+void use_zoom(float factor)
+{
+    set_zoom(factor);
+    if (factor != 0.0f) rebuild_output_target();
+}
+
 } // namespace
 
 SwapDecision decide_swap_interval(bool query_ok, int refresh_rate, int fps, int interval_before)
@@ -181,8 +188,7 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
     glFrontFace(GL_CW);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 
-    shared_shape = new gfx::VBO_Shape();
-    white_texture = get_texture("embedded_white", false);
+    create_shared_shape_and_white_texture();
 
     SDL_DisplayMode current;
     const bool query_ok = SDL_GetCurrentDisplayMode(window_display(), &current) == 0;
@@ -190,7 +196,7 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
         decide_swap_interval(query_ok, query_ok ? current.refresh_rate : 0, target_fps, swap_interval);
     vsync_paces = swap.vsync_paces;
     if (swap.interval != -1) set_swap_interval(swap.interval);
-    frame_start_counter = SDL_GetPerformanceCounter();
+    restart_frame_clock();
 
     int buffer_size = 0, r = 0, g = 0, b = 0, a = 0;
     SDL_GL_GetAttribute(SDL_GL_BUFFER_SIZE, &buffer_size);
@@ -230,11 +236,8 @@ void apply_display_settings(const std::string& title)
     if (setting_fullscreen == 0) {
         SDL_DisplayMode mode;
         if (SDL_GetCurrentDisplayMode(window_display(), &mode) == 0 &&
-            (mode.w < setting_window_width || mode.h < setting_window_height)) {
-            setting_window_width = 640;
-            setting_window_height = 360;
-            setting_scale = 1;
-        }
+            (mode.w < setting_window_width || mode.h < setting_window_height))
+            reset_window_size_settings();
     }
     if (window != nullptr) {
         if (setting_fullscreen == 1)
@@ -250,21 +253,20 @@ void apply_display_settings(const std::string& title)
 
     if (setting_scale == -1) {
         set_viewport(640, 360, 1);
-        zoom = 0.0015625f * static_cast<float>(setting_fullscreen == 1 ? setting_screen_width : setting_window_width);
-        if (zoom != 0.0f) rebuild_output_target();
+        use_zoom(0.0015625f *
+                 static_cast<float>(setting_fullscreen == 1 ? setting_screen_width : setting_window_width));
     } else if (setting_perfect_scaling) {
         set_viewport(640, 360, setting_scale);
-        zoom = static_cast<float>(setting_scale);
-        if (zoom != 0.0f) rebuild_output_target();
+        use_zoom(static_cast<float>(setting_scale));
     } else {
         // Integer scaling draws straight into the window: a zoom left from before would
         // keep the output pass at the old factor.
-        zoom = 0.0f;
+        set_zoom(0.0f);
         set_viewport(640, 360, setting_scale);
     }
     if (setting_fullscreen == 0) centre_window();
     set_swap_interval(setting_vsync ? 1 : 0);
-    frameskip_enabled = setting_frameskip;
+    set_frameskip(setting_frameskip);
     SDL_ShowCursor(setting_fullscreen == 0 ? SDL_ENABLE : SDL_DISABLE);
 }
 
@@ -329,8 +331,7 @@ void change_window_scale(int width, int height, int scale)
 {
     set_window_size(width, height, texture_upscale);
     set_viewport(640, 360, scale);
-    zoom = static_cast<float>(scale);
-    rebuild_output_target();
+    use_zoom(static_cast<float>(scale));
 }
 
 void toggle_borderless_desktop()
@@ -344,13 +345,11 @@ void toggle_borderless_desktop()
         const int scale = desktop.h / view.height;
         set_display_mode(desktop.w, desktop.h, -1, texture_upscale, 2);
         set_viewport(640, 360, scale);
-        zoom = static_cast<float>(scale);
-        if (zoom != 0.0f) rebuild_output_target();
+        use_zoom(static_cast<float>(scale));
     } else {
         set_display_mode(-1, -1, -1, texture_upscale, 2);
         set_viewport(640, 360, 3);
-        zoom = 3.0f;
-        rebuild_output_target();
+        use_zoom(3.0f);
     }
 }
 

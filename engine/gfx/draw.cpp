@@ -91,6 +91,12 @@ void triangle(int x1, int y1, int x2, int y2, int x3, int y3, bool filled)
 
 } // namespace
 
+void create_shared_shape_and_white_texture()
+{
+    shared_shape = new gfx::VBO_Shape();
+    white_texture = get_texture("embedded_white", false);
+}
+
 bool draw_order_compare(const gfx::Drawable* a, const gfx::Drawable* b)
 {
     return a->depth > b->depth;

@@ -17,6 +17,9 @@ extern gfx::VBO_Shape* shared_shape;
 // The built-in white image, bound for untextured primitives.
 extern Texture* white_texture;
 
+// Makes the shared shape (empty) and fetches the white texture: once, with the GL context.
+void create_shared_shape_and_white_texture();
+
 // Larger depth first (further back).
 bool draw_order_compare(const gfx::Drawable* a, const gfx::Drawable* b);
 

@@ -100,6 +100,11 @@ ViewportOffset picture_offset(int window_w, int window_h, int view_w, int view_h
     return {window_w / 2 - scale * view_w / 2, window_h / 2 - scale * view_h / 2};
 }
 
+void set_zoom(float factor)
+{
+    zoom = factor;
+}
+
 void set_viewport(int width, int height, int scale)
 {
     if (width != -1) view.width = width;

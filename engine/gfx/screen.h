@@ -71,6 +71,9 @@ int capture_factor();
 // Where the picture's top-left lands in the window for a zoom (or 0) and a scale.
 ViewportOffset picture_offset(int window_w, int window_h, int view_w, int view_h, float zoom_factor, int scale);
 
+// The output pass's factor (0: integer scaling). The caller rebuilds the output target.
+void set_zoom(float factor);
+
 // Sets the drawing viewport and projection; -1 keeps a value, a scale of 0 or less becomes 1.
 void set_viewport(int width, int height, int scale);
 // Puts the view's top-left corner at (x, y) in the room; the camera moves it.

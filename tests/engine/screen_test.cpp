@@ -1,17 +1,22 @@
+#include <string>
 #include <vector>
 
 #include <GL/glew.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/engine.h"
 #include "engine/gfx/display.h"
 #include "engine/gfx/draw.h"
 #include "engine/gfx/screen.h"
 #include "engine/object.h"
+#include "engine/settings.h"
 #include "engine/texture.h"
 #include "tests/harness/harness.h"
+#include "tests/support/scoped_value.h"
 
 using namespace qir_tuln;
+using qir_tuln::testing::ScopedValue;
 
 namespace {
 
@@ -110,6 +115,23 @@ TEST_F(Screen, FitZoomLetterboxesWithTheShaderPassOff)
     EXPECT_EQ(window_pixel(0, 29), black); // the bar above the picture
     EXPECT_EQ(window_pixel(959, 30 + 539), blue);
     EXPECT_EQ(window_pixel(959, 30 + 540), black);
+}
+
+TEST_F(Screen, AWindowLargerThanTheDisplayBecomesTheSmallestAndTheSettingsKeepIt)
+{
+    SDL_DisplayMode current;
+    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &current), 0);
+    const ScopedValue<int> mode{setting_fullscreen, 0}, scale{setting_scale, 2};
+    const ScopedValue<int> width{setting_window_width, current.w + 2}, height{setting_window_height, 720};
+    const ScopedValue<bool> skip{setting_frameskip, true}, loop_skip{frameskip_enabled, false};
+    apply_display_settings("");
+    EXPECT_EQ(setting_window_width, 640);
+    EXPECT_EQ(setting_window_height, 360);
+    EXPECT_EQ(setting_scale, 1);
+    EXPECT_EQ(window_width, 640);
+    EXPECT_EQ(window_height, 360);
+    EXPECT_FLOAT_EQ(zoom, 1.0f);
+    EXPECT_TRUE(frameskip_enabled);
 }
 
 TEST_F(Screen, CaptureToTextureHoldsWhatWasDrawn)
