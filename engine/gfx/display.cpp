@@ -253,8 +253,9 @@ void apply_display_settings(const std::string& title)
 
     if (setting_scale == -1) {
         set_viewport(640, 360, 1);
-        use_zoom(0.0015625f *
-                 static_cast<float>(setting_fullscreen == 1 ? setting_screen_width : setting_window_width));
+        const bool full = setting_fullscreen == 1;
+        use_zoom(fit_zoom(full ? setting_screen_width : setting_window_width,
+                          full ? setting_screen_height : setting_window_height, view.width, view.height));
     } else if (setting_perfect_scaling) {
         set_viewport(640, 360, setting_scale);
         use_zoom(static_cast<float>(setting_scale));
@@ -342,7 +343,8 @@ void toggle_borderless_desktop()
     }
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(window_display(), &desktop) == 0) {
-        const int scale = desktop.h / view.height;
+        // On both axes: a desktop that is not 16:9 shows the whole picture between bars.
+        const int scale = fit_scale(desktop.w, desktop.h, view.width, view.height);
         set_display_mode(desktop.w, desktop.h, -1, texture_upscale, 2);
         set_viewport(640, 360, scale);
         use_zoom(static_cast<float>(scale));

@@ -134,6 +134,40 @@ TEST_F(Screen, AWindowLargerThanTheDisplayBecomesTheSmallestAndTheSettingsKeepIt
     EXPECT_TRUE(frameskip_enabled);
 }
 
+TEST_F(Screen, FitScalingShowsTheWholePictureInAWindowOfAnyShape)
+{
+    const ScopedValue<int> mode{setting_fullscreen, 0}, scale{setting_scale, -1};
+    const ScopedValue<int> width{setting_window_width}, height{setting_window_height};
+    struct Point {
+        int x, y;
+    };
+    struct Case {
+        int w, h;
+        float zoom;
+        Point first, last;    // the view's top-left and bottom-right pixels in the window
+        Point dark_a, dark_b; // black: the bars beside them, or the picture's own black next to them
+    };
+    const Case cases[] = {
+        {1920, 800, 800.0f / 360.0f, {248, 0}, {1669, 799}, {247, 0}, {1670, 799}}, // wider: bars at the sides
+        {1200, 1000, 1.875f, {0, 162}, {1199, 836}, {0, 161}, {1199, 837}},         // taller: bars above and below
+        {1280, 720, 2.0f, {0, 0}, {1279, 719}, {2, 2}, {1277, 717}},                // 16:9: no bars
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        setting_window_width = c.w;
+        setting_window_height = c.h;
+        apply_display_settings("");
+        ASSERT_EQ(window_width, c.w);
+        ASSERT_EQ(window_height, c.h);
+        EXPECT_FLOAT_EQ(zoom, c.zoom);
+        frame();
+        EXPECT_EQ(window_pixel(c.first.x, c.first.y), red);
+        EXPECT_EQ(window_pixel(c.last.x, c.last.y), blue);
+        EXPECT_EQ(window_pixel(c.dark_a.x, c.dark_a.y), black);
+        EXPECT_EQ(window_pixel(c.dark_b.x, c.dark_b.y), black);
+    }
+}
+
 TEST_F(Screen, CaptureToTextureHoldsWhatWasDrawn)
 {
     set_window_size(640, 360, texture_upscale);
