@@ -142,17 +142,18 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
     SDL_GL_SetAttribute(SDL_GL_BUFFER_SIZE, bit_depth);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
+    const std::string clipped = clip_window_title(title);
     if (mode == 1) {
-        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+        window = SDL_CreateWindow(clipped.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN);
     } else if (mode == 2) {
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) fatal_error(SDL_GetError());
         width = desktop.w;
         height = desktop.h;
-        window = SDL_CreateWindow(title.c_str(), 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
+        window = SDL_CreateWindow(clipped.c_str(), 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
     } else {
-        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        window = SDL_CreateWindow(clipped.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_OPENGL);
     }
     if (window != nullptr) gl_context = SDL_GL_CreateContext(window);
@@ -273,7 +274,16 @@ void apply_display_settings(const std::string& title)
 
 void set_window_title(const std::string& title)
 {
-    if (window != nullptr) SDL_SetWindowTitle(window, title.c_str());
+    if (window != nullptr) SDL_SetWindowTitle(window, clip_window_title(title).c_str());
+}
+
+std::string clip_window_title(const std::string& title)
+{
+    if (title.size() <= max_window_title_bytes) return title;
+    std::size_t end = max_window_title_bytes;
+    // Back over continuation bytes (10xxxxxx) to the start of the character that crosses.
+    while (end > 0 && (static_cast<unsigned char>(title[end]) & 0xC0u) == 0x80u) --end;
+    return title.substr(0, end);
 }
 
 void set_display_mode(int width, int height, int, int upscale_level, int mode)

@@ -123,3 +123,32 @@ TEST(Screen, FitTakesTheTighterAxis)
     for (const int w : {640, 960, 1024, 1280, 1600, 1920, 2560, 3840, 7680})
         EXPECT_EQ(fit_zoom(w, w / 16 * 9, 640, 360), 0.0015625f * static_cast<float>(w)) << w;
 }
+
+TEST(Display, WindowTitleIsCutBeforeTheCharacterThatCrossesTheLimit)
+{
+    const std::string e_acute = "\xC3\xA9", euro = "\xE2\x82\xAC", face = "\xF0\x9F\x98\x80";
+    const auto ascii = [](std::size_t n) { return std::string(n, 'q'); };
+    struct Case {
+        std::string title;
+        std::size_t kept; // bytes
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"Quillmarch", 10},
+        {ascii(256), 256},
+        {ascii(257), 256},
+        {ascii(254) + e_acute, 256},
+        {ascii(255) + e_acute, 255},
+        {ascii(253) + euro, 256},
+        {ascii(254) + euro, 254},
+        {ascii(255) + euro, 255},
+        {ascii(252) + face, 256},
+        {ascii(253) + face, 253},
+        {ascii(255) + face, 255},
+        {euro + euro + ascii(17u << 20), 256},
+    };
+    for (const Case& c : cases) {
+        const std::string kept = clip_window_title(c.title);
+        EXPECT_EQ(kept, c.title.substr(0, c.kept)) << c.title.size() << " bytes";
+    }
+}
