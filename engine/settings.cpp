@@ -158,6 +158,12 @@ void reset_window_size_settings()
     setting_scale = default_scale;
 }
 
+void set_screen_size_settings(int width, int height)
+{
+    setting_screen_width = width;
+    setting_screen_height = height;
+}
+
 void reset_settings()
 {
     reset_bindings();

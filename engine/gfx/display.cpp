@@ -118,6 +118,22 @@ void use_zoom(float factor)
     if (factor != 0.0f) rebuild_output_target();
 }
 
+// A fullscreen size that no mode of the display reaches would give a window of that size as it
+// stands; the desktop's mode is the full screen the player knows. Without a list of modes there
+// is nothing to check against.
+void check_fullscreen_size()
+{
+    const int d = window_display();
+    if (SDL_GetNumDisplayModes(d) < 1) return;
+    SDL_DisplayMode wanted{};
+    wanted.w = setting_screen_width;
+    wanted.h = setting_screen_height;
+    SDL_DisplayMode closest;
+    if (SDL_GetClosestDisplayMode(d, &wanted, &closest) != nullptr) return;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(d, &desktop) == 0) set_screen_size_settings(desktop.w, desktop.h);
+}
+
 } // namespace
 
 SwapDecision decide_swap_interval(bool query_ok, int refresh_rate, int fps, int interval_before)
@@ -239,6 +255,8 @@ void apply_display_settings(const std::string& title)
         if (SDL_GetCurrentDisplayMode(window_display(), &mode) == 0 &&
             (mode.w < setting_window_width || mode.h < setting_window_height))
             reset_window_size_settings();
+    } else if (setting_fullscreen == 1) {
+        check_fullscreen_size();
     }
     if (window != nullptr) {
         if (setting_fullscreen == 1)

@@ -168,6 +168,36 @@ TEST_F(Screen, FitScalingShowsTheWholePictureInAWindowOfAnyShape)
     }
 }
 
+TEST_F(Screen, AFullscreenSizeNoModeReachesBecomesTheDesktops)
+{
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    const ScopedValue<int> mode{setting_fullscreen, 1}, scale{setting_scale, 1};
+    const ScopedValue<int> width{setting_screen_width}, height{setting_screen_height};
+    struct Case {
+        int w, h;           // asked for
+        int kept_w, kept_h; // in the settings afterwards
+    };
+    const Case cases[] = {
+        {16384, 16384, desktop.w, desktop.h},
+        {desktop.w + 1, desktop.h, desktop.w, desktop.h},
+        {desktop.w, desktop.h + 1, desktop.w, desktop.h},
+        {1000, 700, 1000, 700}, // a mode at least as large exists: the display takes the closest
+        {desktop.w, desktop.h, desktop.w, desktop.h},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        setting_screen_width = c.w;
+        setting_screen_height = c.h;
+        apply_display_settings("");
+        EXPECT_EQ(setting_screen_width, c.kept_w);
+        EXPECT_EQ(setting_screen_height, c.kept_h);
+        EXPECT_EQ(display_mode, 1);
+        EXPECT_LE(window_width, desktop.w);
+        EXPECT_LE(window_height, desktop.h);
+    }
+}
+
 TEST_F(Screen, CaptureToTextureHoldsWhatWasDrawn)
 {
     set_window_size(640, 360, texture_upscale);
