@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -240,8 +241,8 @@ TEST_F(Screen, WindowKeysSwitchModes)
         float zoom;
     };
     const Step steps[] = {
-        {SDL_SCANCODE_F4, 2, desktop.w, desktop.h, static_cast<float>(desktop.h / 360)}, // borderless desktop
-        {SDL_SCANCODE_F4, 0, 1280, 720, 2.0f},                                           // F4 again: back to a window
+        {SDL_SCANCODE_F4, 2, desktop.w, desktop.h, static_cast<float>(std::min(desktop.w / 640, desktop.h / 360))},
+        {SDL_SCANCODE_F4, 0, 1280, 720, 2.0f}, // F4 again: back to a window
         {SDL_SCANCODE_F2, 0, 640, 360, 1.0f},
         {SDL_SCANCODE_F3, 0, 1280, 720, 2.0f},
     };
