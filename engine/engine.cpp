@@ -214,11 +214,6 @@ void restart_second_counters()
     rendered_frames = 0;
 }
 
-void set_window_inactive(bool inactive)
-{
-    window_inactive = inactive;
-}
-
 void restart_frame_clock()
 {
     frame_start_counter = SDL_GetPerformanceCounter();
@@ -227,6 +222,11 @@ void restart_frame_clock()
 void set_frameskip(bool enabled)
 {
     frameskip_enabled = enabled;
+}
+
+void set_window_inactive(bool inactive)
+{
+    window_inactive = inactive;
 }
 
 void request_quit()

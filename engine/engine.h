@@ -62,14 +62,14 @@ void set_target_fps(int fps);
 // Starts a new second for the per-second counters from now, both counts at 0; the shown rates stay.
 void restart_second_counters();
 
-// While the window is inactive a pass only sleeps and pumps events.
-void set_window_inactive(bool inactive);
-
-// The pass being paced starts now: pacing measures the frame budget from here.
+// Frame pacing measures the current frame from now.
 void restart_frame_clock();
 
-// With frame skip on, every other pass skips drawing.
+// With frame skip on, every other pass is not drawn.
 void set_frameskip(bool enabled);
+
+// While the window is inactive a pass only sleeps and pumps events.
+void set_window_inactive(bool inactive);
 
 // Ends the loop: the next pass shuts the engine down.
 void request_quit();

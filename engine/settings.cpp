@@ -151,6 +151,12 @@ bool save_config()
     return save_config_to("config.ini");
 }
 
+void set_screen_size_settings(int width, int height)
+{
+    setting_screen_width = width;
+    setting_screen_height = height;
+}
+
 void reset_settings()
 {
     reset_bindings();

@@ -42,5 +42,7 @@ void reset_settings();
 // The window size and scale back to the first-run values (640 x 360 at scale 1), for a display
 // too small for the window the settings ask for.
 void reset_window_settings();
+// The fullscreen size, in place of one the display has no mode for.
+void set_screen_size_settings(int width, int height);
 
 } // namespace qir_tuln

@@ -111,6 +111,29 @@ void change_upscale(int upscale_level)
     if (zoom != 0.0f) rebuild_output_target();
 }
 
+// Zooms the picture by factor through the output pass (0: integer scaling, no pass).
+void use_zoom(float factor)
+{
+    set_zoom(factor);
+    if (factor != 0.0f) rebuild_output_target();
+}
+
+// A fullscreen size that no mode of the display reaches would give a window of that size as it
+// stands; the desktop's mode is the full screen the player knows. Without a list of modes there
+// is nothing to check against.
+void check_fullscreen_size()
+{
+    const int d = window_display();
+    if (SDL_GetNumDisplayModes(d) < 1) return;
+    SDL_DisplayMode wanted{};
+    wanted.w = setting_screen_width;
+    wanted.h = setting_screen_height;
+    SDL_DisplayMode closest;
+    if (SDL_GetClosestDisplayMode(d, &wanted, &closest) != nullptr) return;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(d, &desktop) == 0) set_screen_size_settings(desktop.w, desktop.h);
+}
+
 } // namespace
 
 SwapDecision decide_swap_interval(bool query_ok, int refresh_rate, int fps, int interval_before)
@@ -135,17 +158,18 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
     SDL_GL_SetAttribute(SDL_GL_BUFFER_SIZE, bit_depth);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
+    const std::string clipped = clip_window_title(title);
     if (mode == 1) {
-        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+        window = SDL_CreateWindow(clipped.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN);
     } else if (mode == 2) {
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) fatal_error(SDL_GetError());
         width = desktop.w;
         height = desktop.h;
-        window = SDL_CreateWindow(title.c_str(), 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
+        window = SDL_CreateWindow(clipped.c_str(), 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
     } else {
-        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        window = SDL_CreateWindow(clipped.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_OPENGL);
     }
     if (window != nullptr) gl_context = SDL_GL_CreateContext(window);
@@ -181,8 +205,7 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
     glFrontFace(GL_CW);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 
-    shared_shape = new gfx::VBO_Shape();
-    white_texture = get_texture("embedded_white", false);
+    create_draw_resources();
 
     SDL_DisplayMode current;
     const bool query_ok = SDL_GetCurrentDisplayMode(window_display(), &current) == 0;
@@ -190,7 +213,7 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
         decide_swap_interval(query_ok, query_ok ? current.refresh_rate : 0, target_fps, swap_interval);
     vsync_paces = swap.vsync_paces;
     if (swap.interval != -1) set_swap_interval(swap.interval);
-    frame_start_counter = SDL_GetPerformanceCounter();
+    restart_frame_clock();
 
     int buffer_size = 0, r = 0, g = 0, b = 0, a = 0;
     SDL_GL_GetAttribute(SDL_GL_BUFFER_SIZE, &buffer_size);
@@ -230,11 +253,10 @@ void apply_display_settings(const std::string& title)
     if (setting_fullscreen == 0) {
         SDL_DisplayMode mode;
         if (SDL_GetCurrentDisplayMode(window_display(), &mode) == 0 &&
-            (mode.w < setting_window_width || mode.h < setting_window_height)) {
-            setting_window_width = 640;
-            setting_window_height = 360;
-            setting_scale = 1;
-        }
+            (mode.w < setting_window_width || mode.h < setting_window_height))
+            reset_window_settings();
+    } else if (setting_fullscreen == 1) {
+        check_fullscreen_size();
     }
     if (window != nullptr) {
         if (setting_fullscreen == 1)
@@ -250,27 +272,36 @@ void apply_display_settings(const std::string& title)
 
     if (setting_scale == -1) {
         set_viewport(640, 360, 1);
-        zoom = 0.0015625f * static_cast<float>(setting_fullscreen == 1 ? setting_screen_width : setting_window_width);
-        if (zoom != 0.0f) rebuild_output_target();
+        const bool full = setting_fullscreen == 1;
+        use_zoom(fit_zoom(full ? setting_screen_width : setting_window_width,
+                          full ? setting_screen_height : setting_window_height, view.width, view.height));
     } else if (setting_perfect_scaling) {
         set_viewport(640, 360, setting_scale);
-        zoom = static_cast<float>(setting_scale);
-        if (zoom != 0.0f) rebuild_output_target();
+        use_zoom(static_cast<float>(setting_scale));
     } else {
         // Integer scaling draws straight into the window: a zoom left from before would
         // keep the output pass at the old factor.
-        zoom = 0.0f;
+        set_zoom(0.0f);
         set_viewport(640, 360, setting_scale);
     }
     if (setting_fullscreen == 0) centre_window();
     set_swap_interval(setting_vsync ? 1 : 0);
-    frameskip_enabled = setting_frameskip;
+    set_frameskip(setting_frameskip);
     SDL_ShowCursor(setting_fullscreen == 0 ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void set_window_title(const std::string& title)
 {
-    if (window != nullptr) SDL_SetWindowTitle(window, title.c_str());
+    if (window != nullptr) SDL_SetWindowTitle(window, clip_window_title(title).c_str());
+}
+
+std::string clip_window_title(const std::string& title)
+{
+    if (title.size() <= max_window_title_bytes) return title;
+    std::size_t end = max_window_title_bytes;
+    // Back over continuation bytes (10xxxxxx) to the start of the character that crosses.
+    while (end > 0 && (static_cast<unsigned char>(title[end]) & 0xC0u) == 0x80u) --end;
+    return title.substr(0, end);
 }
 
 void set_display_mode(int width, int height, int, int upscale_level, int mode)
@@ -329,8 +360,7 @@ void change_window_scale(int width, int height, int scale)
 {
     set_window_size(width, height, texture_upscale);
     set_viewport(640, 360, scale);
-    zoom = static_cast<float>(scale);
-    rebuild_output_target();
+    use_zoom(static_cast<float>(scale));
 }
 
 void toggle_borderless_desktop()
@@ -341,16 +371,15 @@ void toggle_borderless_desktop()
     }
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(window_display(), &desktop) == 0) {
-        const int scale = desktop.h / view.height;
+        // On both axes: a desktop that is not 16:9 shows the whole picture between bars.
+        const int scale = fit_scale(desktop.w, desktop.h, view.width, view.height);
         set_display_mode(desktop.w, desktop.h, -1, texture_upscale, 2);
         set_viewport(640, 360, scale);
-        zoom = static_cast<float>(scale);
-        if (zoom != 0.0f) rebuild_output_target();
+        use_zoom(static_cast<float>(scale));
     } else {
         set_display_mode(-1, -1, -1, texture_upscale, 2);
         set_viewport(640, 360, 3);
-        zoom = 3.0f;
-        rebuild_output_target();
+        use_zoom(3.0f);
     }
 }
 

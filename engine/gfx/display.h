@@ -1,6 +1,7 @@
 // The game window, its OpenGL context and the display modes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include <SDL.h>
@@ -30,8 +31,15 @@ void toggle_tablet_mode();
 // title alone; then scale, position, swap interval, frame skip and cursor from the settings.
 void apply_display_settings(const std::string& title);
 
-// Retitles the window (UTF-8); nothing while there is no window.
+// Retitles the window (UTF-8), cut as clip_window_title does; nothing while there is no window.
 void set_window_title(const std::string& title);
+
+// The longest window title kept, in bytes: X refuses a window whose title exceeds one request,
+// and Xlib then ends the process.
+constexpr std::size_t max_window_title_bytes = 256;
+// title, or its first characters when it is longer than max_window_title_bytes: cut before the
+// UTF-8 character that would cross the limit.
+std::string clip_window_title(const std::string& title);
 
 // Re-modes the existing window; -1 keeps a value.
 void set_display_mode(int width, int height, int bit_depth, int upscale_level, int mode);

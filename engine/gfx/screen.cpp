@@ -100,6 +100,22 @@ ViewportOffset picture_offset(int window_w, int window_h, int view_w, int view_h
     return {window_w / 2 - scale * view_w / 2, window_h / 2 - scale * view_h / 2};
 }
 
+float fit_zoom(int width, int height, int view_w, int view_h)
+{
+    if (view_w <= 0 || view_h <= 0) return 0.0f;
+    const float by_width = static_cast<float>(width) * (1.0f / static_cast<float>(view_w));
+    const float by_height = static_cast<float>(height) * (1.0f / static_cast<float>(view_h));
+    return by_width < by_height ? by_width : by_height;
+}
+
+int fit_scale(int width, int height, int view_w, int view_h)
+{
+    if (view_w <= 0 || view_h <= 0) return 0;
+    const int by_width = width / view_w;
+    const int by_height = height / view_h;
+    return by_width < by_height ? by_width : by_height;
+}
+
 void set_zoom(float factor)
 {
     zoom = factor;

@@ -70,6 +70,12 @@ extern CaptureWay capture_way_override;
 int capture_factor();
 // Where the picture's top-left lands in the window for a zoom (or 0) and a scale.
 ViewportOffset picture_offset(int window_w, int window_h, int view_w, int view_h, float zoom_factor, int scale);
+// The largest zoom at which the whole view fits into width x height: the smaller of the two axes'
+// factors, each the size times the reciprocal of the view's (1/640 as a float for the width).
+float fit_zoom(int width, int height, int view_w, int view_h);
+// The largest whole scale at which the whole view fits into width x height; 0 when even scale 1
+// does not.
+int fit_scale(int width, int height, int view_w, int view_h);
 
 // The output pass's factor; 0 draws straight into the window at the integer scale. The output
 // target is not rebuilt here (rebuild_output_target).

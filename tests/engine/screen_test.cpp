@@ -1,17 +1,23 @@
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include <GL/glew.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/engine.h"
 #include "engine/gfx/display.h"
 #include "engine/gfx/draw.h"
 #include "engine/gfx/screen.h"
 #include "engine/object.h"
+#include "engine/settings.h"
 #include "engine/texture.h"
 #include "tests/harness/harness.h"
+#include "tests/support/scoped_value.h"
 
 using namespace qir_tuln;
+using qir_tuln::testing::ScopedValue;
 
 namespace {
 
@@ -112,6 +118,87 @@ TEST_F(Screen, FitZoomLetterboxesWithTheShaderPassOff)
     EXPECT_EQ(window_pixel(959, 30 + 540), black);
 }
 
+TEST_F(Screen, AWindowLargerThanTheDisplayBecomesTheSmallestAndTheSettingsKeepIt)
+{
+    SDL_DisplayMode current;
+    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &current), 0);
+    const ScopedValue<int> mode{setting_fullscreen, 0}, scale{setting_scale, 2};
+    const ScopedValue<int> width{setting_window_width, current.w + 2}, height{setting_window_height, 720};
+    const ScopedValue<bool> skip{setting_frameskip, true}, loop_skip{frameskip_enabled, false};
+    apply_display_settings("");
+    EXPECT_EQ(setting_window_width, 640);
+    EXPECT_EQ(setting_window_height, 360);
+    EXPECT_EQ(setting_scale, 1);
+    EXPECT_EQ(window_width, 640);
+    EXPECT_EQ(window_height, 360);
+    EXPECT_FLOAT_EQ(zoom, 1.0f);
+    EXPECT_TRUE(frameskip_enabled);
+}
+
+TEST_F(Screen, FitScalingShowsTheWholePictureInAWindowOfAnyShape)
+{
+    const ScopedValue<int> mode{setting_fullscreen, 0}, scale{setting_scale, -1};
+    const ScopedValue<int> width{setting_window_width}, height{setting_window_height};
+    struct Point {
+        int x, y;
+    };
+    struct Case {
+        int w, h;
+        float zoom;
+        Point first, last;    // the view's top-left and bottom-right pixels in the window
+        Point dark_a, dark_b; // black: the bars beside them, or the picture's own black next to them
+    };
+    const Case cases[] = {
+        {1920, 800, 800.0f / 360.0f, {248, 0}, {1669, 799}, {247, 0}, {1670, 799}}, // wider: bars at the sides
+        {1200, 1000, 1.875f, {0, 162}, {1199, 836}, {0, 161}, {1199, 837}},         // taller: bars above and below
+        {1280, 720, 2.0f, {0, 0}, {1279, 719}, {2, 2}, {1277, 717}},                // 16:9: no bars
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        setting_window_width = c.w;
+        setting_window_height = c.h;
+        apply_display_settings("");
+        ASSERT_EQ(window_width, c.w);
+        ASSERT_EQ(window_height, c.h);
+        EXPECT_FLOAT_EQ(zoom, c.zoom);
+        frame();
+        EXPECT_EQ(window_pixel(c.first.x, c.first.y), red);
+        EXPECT_EQ(window_pixel(c.last.x, c.last.y), blue);
+        EXPECT_EQ(window_pixel(c.dark_a.x, c.dark_a.y), black);
+        EXPECT_EQ(window_pixel(c.dark_b.x, c.dark_b.y), black);
+    }
+}
+
+TEST_F(Screen, AFullscreenSizeNoModeReachesBecomesTheDesktops)
+{
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    const ScopedValue<int> mode{setting_fullscreen, 1}, scale{setting_scale, 1};
+    const ScopedValue<int> width{setting_screen_width}, height{setting_screen_height};
+    struct Case {
+        int w, h;           // asked for
+        int kept_w, kept_h; // in the settings afterwards
+    };
+    const Case cases[] = {
+        {16384, 16384, desktop.w, desktop.h},
+        {desktop.w + 1, desktop.h, desktop.w, desktop.h},
+        {desktop.w, desktop.h + 1, desktop.w, desktop.h},
+        {1000, 700, 1000, 700}, // a mode at least as large exists: the display takes the closest
+        {desktop.w, desktop.h, desktop.w, desktop.h},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        setting_screen_width = c.w;
+        setting_screen_height = c.h;
+        apply_display_settings("");
+        EXPECT_EQ(setting_screen_width, c.kept_w);
+        EXPECT_EQ(setting_screen_height, c.kept_h);
+        EXPECT_EQ(display_mode, 1);
+        EXPECT_LE(window_width, desktop.w);
+        EXPECT_LE(window_height, desktop.h);
+    }
+}
+
 TEST_F(Screen, CaptureToTextureHoldsWhatWasDrawn)
 {
     set_window_size(640, 360, texture_upscale);
@@ -154,8 +241,8 @@ TEST_F(Screen, WindowKeysSwitchModes)
         float zoom;
     };
     const Step steps[] = {
-        {SDL_SCANCODE_F4, 2, desktop.w, desktop.h, static_cast<float>(desktop.h / 360)}, // borderless desktop
-        {SDL_SCANCODE_F4, 0, 1280, 720, 2.0f},                                           // F4 again: back to a window
+        {SDL_SCANCODE_F4, 2, desktop.w, desktop.h, static_cast<float>(std::min(desktop.w / 640, desktop.h / 360))},
+        {SDL_SCANCODE_F4, 0, 1280, 720, 2.0f}, // F4 again: back to a window
         {SDL_SCANCODE_F2, 0, 640, 360, 1.0f},
         {SDL_SCANCODE_F3, 0, 1280, 720, 2.0f},
     };

@@ -46,4 +46,24 @@ TEST(WindowTitle, FollowsTheStringTablesInUtf8)
     EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), window_title());
 }
 
+// A title longer than X takes in one request is cut where it is set, and cleanly: 6 million
+// Latin-9 euro signs are 18 MB of UTF-8.
+TEST(WindowTitle, AHugeTitleIsCutAtACharacterBoundary)
+{
+    ASSERT_NE(window, nullptr);
+    qir_tuln::testing::CoutCapture quiet;
+    const std::string language_before = current_language;
+    current_language = "en";
+    write_text("vkm_strings_main_en.ini", "GAME_TITLE=Qu" + std::string(6'000'000, '\xA4') + "\r\n");
+    load_string_tables();
+    std::string kept = "Qu";
+    while (kept.size() + 3 <= max_window_title_bytes) kept += "\xE2\x82\xAC";
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), kept);
+
+    std::filesystem::remove("vkm_strings_main_en.ini");
+    current_language = language_before;
+    load_string_tables();
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), window_title());
+}
+
 } // namespace

@@ -143,6 +143,20 @@ TEST(SecondCounters, ARestartCountsAgainFromNowAndKeepsTheShownRates)
     EXPECT_LE(second_start_ticks, SDL_GetTicks());
 }
 
+TEST(LoopFlags, TheFrameClockAndFrameSkipHaveTheirOwnSetters)
+{
+    const ScopedValue<std::uint64_t> clock{frame_start_counter, 0};
+    const ScopedValue<bool> skip{frameskip_enabled};
+    const std::uint64_t before = SDL_GetPerformanceCounter();
+    restart_frame_clock();
+    EXPECT_GE(frame_start_counter, before);
+    EXPECT_LE(frame_start_counter, SDL_GetPerformanceCounter());
+    set_frameskip(true);
+    EXPECT_TRUE(frameskip_enabled);
+    set_frameskip(false);
+    EXPECT_FALSE(frameskip_enabled);
+}
+
 TEST(LoopFlags, SetByTheirOwnerAndBackAtAFreshStart)
 {
     const ScopedValue<bool> keep_running{running}, keep_inactive{window_inactive};
