@@ -88,6 +88,8 @@ void instance_destroy(Object* obj)
     if (obj->destroyed || obj->being_destroyed_) return;
     obj->being_destroyed_ = true;
     obj->on_destroy(); // still registered and not flagged: peers can find it
+    // A room change inside on_destroy has queued and flagged the whole room, this object too.
+    if (obj->destroyed) return;
     erase_first(instances_by_type[obj->type_id], obj);
     erase_first(draw_list, obj);
     destroy_queue.push_back(obj);

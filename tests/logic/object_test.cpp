@@ -251,6 +251,22 @@ TEST_F(Registries, RetiringQueuesEveryLiveObjectQuietlyAndKeepsTheOldTypeListsUn
     EXPECT_TRUE(instance_list.empty());
 }
 
+TEST_F(Registries, RetiringFromOnDestroyAfterOtherDestroysQueuesEachObjectOnce)
+{
+    Probe* a = make(4);
+    Probe* b = make(4);
+    Probe* c = make(5);
+    instance_destroy(a);                                    // an ordinary destroy earlier in the frame
+    b->destroying = [](Probe&) { retire_all_instances(); }; // what a room change does
+    instance_destroy(b);
+    EXPECT_EQ(destroy_queue, (std::deque<Object*>{a, b, c}));
+    EXPECT_TRUE(draw_list.empty());
+    events.clear();
+    flush_destroy_queue();
+    EXPECT_EQ(events, (std::vector<std::string>{"delete 2", "delete 1", "delete 0"}));
+    EXPECT_TRUE(instance_list.empty());
+}
+
 TEST_F(Registries, AnAdditionOrADepthChangeMarksTheDrawListForSorting)
 {
     EXPECT_FALSE(draw_list_dirty);
