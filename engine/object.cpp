@@ -223,7 +223,11 @@ std::string object_type_name(const Object& obj)
 
 bool rect_in_view(int x, int y, int w, int h)
 {
-    return y + h >= view.y && y < view.y + view.height && x + w >= view.x && x < view.x + view.width;
+    // In 64 bits: room data may put a rectangle or the view at the edge of the int range.
+    const std::int64_t left = x;
+    const std::int64_t top = y;
+    return top + h >= view.y && top < std::int64_t{view.y} + view.height && left + w >= view.x &&
+           left < std::int64_t{view.x} + view.width;
 }
 
 bool object_in_view(const Object& obj)
