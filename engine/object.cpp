@@ -221,13 +221,11 @@ std::string object_type_name(const Object& obj)
     return name;
 }
 
-bool rect_in_view(int x, int y, int w, int h)
+bool rect_in_view(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h)
 {
-    // In 64 bits: room data may put a rectangle or the view at the edge of the int range.
-    const std::int64_t left = x;
-    const std::int64_t top = y;
-    return top + h >= view.y && top < std::int64_t{view.y} + view.height && left + w >= view.x &&
-           left < std::int64_t{view.x} + view.width;
+    // Room data may put a rectangle or the view at the edge of the int range.
+    return y + h >= view.y && y < std::int64_t{view.y} + view.height && x + w >= view.x &&
+           x < std::int64_t{view.x} + view.width;
 }
 
 bool object_in_view(const Object& obj)
