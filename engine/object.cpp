@@ -88,6 +88,8 @@ void instance_destroy(Object* obj)
     if (obj->destroyed || obj->being_destroyed_) return;
     obj->being_destroyed_ = true;
     obj->on_destroy(); // still registered and not flagged: peers can find it
+    // A room change inside on_destroy has queued and flagged the whole room, this object too.
+    if (obj->destroyed) return;
     erase_first(instances_by_type[obj->type_id], obj);
     erase_first(draw_list, obj);
     destroy_queue.push_back(obj);
@@ -219,9 +221,11 @@ std::string object_type_name(const Object& obj)
     return name;
 }
 
-bool rect_in_view(int x, int y, int w, int h)
+bool rect_in_view(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h)
 {
-    return y + h >= view.y && y < view.y + view.height && x + w >= view.x && x < view.x + view.width;
+    // Room data may put a rectangle or the view at the edge of the int range.
+    return y + h >= view.y && y < std::int64_t{view.y} + view.height && x + w >= view.x &&
+           x < std::int64_t{view.x} + view.width;
 }
 
 bool object_in_view(const Object& obj)

@@ -111,7 +111,8 @@ void set_object_class_namespace(const std::string& prefix);
 std::string object_type_name(const Object& obj);
 
 bool object_in_view(const Object& obj);
-bool rect_in_view(int x, int y, int w, int h);
+// In 64 bits, so a caller may pass a position it summed without wrapping.
+bool rect_in_view(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h);
 
 // Drops every object and entry without calling on_destroy (tests rebuild the state between cases).
 void reset_object_registries();

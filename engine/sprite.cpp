@@ -1,15 +1,39 @@
 #include "engine/sprite.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include <GL/glew.h>
 
+#include "engine/fix16.h"
 #include "engine/gfx/gl_state.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/vbo.h"
+#include "engine/object.h"
 #include "engine/texture.h"
 
 namespace qir_tuln {
+
+namespace {
+
+// A Fix16 position reaches frame 32767 at most; frames of a longer list are never shown.
+constexpr int max_reachable_frames = 32768;
+
+// Steps are summed in 64 bits (a first or last frame from the file may sit at the edge of the
+// Fix16 range) and what stays is brought back into it.
+std::int32_t clamp_position(std::int64_t position)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(position, INT32_MIN, INT32_MAX));
+}
+
+// The number of frames a position can reach in frame-list mode.
+int reachable_frames(const std::vector<SpriteFrame>& frames)
+{
+    return static_cast<int>(std::min(frames.size(), static_cast<std::size_t>(max_reachable_frames)));
+}
+
+} // namespace
 
 Sprite::Sprite(int id) : sprite_id(id)
 {
@@ -190,18 +214,19 @@ void Sprite::take_box_from(int f, int back)
 void Sprite::animate()
 {
     if (!frame_list_mode()) {
-        frame_position += speed;
-        if ((frame_position >> 16) > last_frame)
+        const std::int64_t next = std::int64_t{frame_position} + speed;
+        if ((next >> 16) > last_frame)
             frame_position =
                 static_cast<std::int32_t>(static_cast<std::uint32_t>(loop ? first_frame : last_frame) << 16);
+        else frame_position = clamp_position(next);
         return;
     }
-    const int count = static_cast<int>(frames.size());
+    const int count = reachable_frames(frames);
     int current = std::clamp(frame_position >> 16, 0, count - 1);
-    frame_position += frames[static_cast<std::size_t>(current)].speed;
-    const int f = frame_position >> 16;
-    if (f >= 0 && f < count) {
-        current = f;
+    const std::int64_t next = std::int64_t{frame_position} + frames[static_cast<std::size_t>(current)].speed;
+    frame_position = clamp_position(next);
+    if (const std::int64_t f = next >> 16; f >= 0 && f < count) {
+        current = static_cast<int>(f);
     } else if (loop) {
         frame_position = 0;
         current = 0;
@@ -216,15 +241,16 @@ void Sprite::animate()
 void Sprite::animate_backward()
 {
     if (!frame_list_mode()) {
-        frame_position -= speed;
-        if (frame_position < (first_frame << 16))
+        const std::int64_t next = std::int64_t{frame_position} - speed;
+        if (next < std::int64_t{first_frame} * fix16_one)
             frame_position =
                 static_cast<std::int32_t>(static_cast<std::uint32_t>(loop ? last_frame : first_frame) << 16);
+        else frame_position = clamp_position(next);
         return;
     }
-    const int count = static_cast<int>(frames.size());
+    const int count = reachable_frames(frames);
     const int current = std::clamp(frame_position >> 16, 0, count - 1);
-    frame_position -= frames[static_cast<std::size_t>(current)].speed;
+    frame_position = clamp_position(std::int64_t{frame_position} - frames[static_cast<std::size_t>(current)].speed);
     if (frame_position < 0) {
         if (loop) {
             frame_position = (count - 1) << 16;
@@ -240,7 +266,7 @@ bool Sprite::animation_ended() const
 {
     if (frame_list_mode()) return ended;
     // Past the last frame, not onto the one after it: a speed of 2.0 or more jumps over that.
-    return ((frame_position + speed) >> 16) > last_frame;
+    return ((std::int64_t{frame_position} + speed) >> 16) > last_frame;
 }
 
 bool Sprite::animation_ended_backward() const
@@ -357,48 +383,58 @@ const SpriteFrame* frame_at(const std::vector<SpriteFrame>& frames, std::int32_t
 
 } // namespace
 
+// Positions are summed in 64 bits: room data may put an object at the edge of the int range.
+
 void Sprite::draw(int x, int y, int y_offset) const
 {
     if (sprite_id == 0 || texture == nullptr) return;
-    if (!(y + y_offset + cell_height >= view.y && y + y_offset < view.y + view.height && x + cell_width >= view.x &&
-          x < view.x + view.width))
-        return;
+    std::int64_t left = x;
+    std::int64_t top = std::int64_t{y} + y_offset;
+    if (!rect_in_view(left, top, cell_width, cell_height)) return;
     if (const SpriteFrame* fr = frame_at(frames, frame_position)) {
-        x += fr->offset_x;
-        y += fr->offset_y;
+        left += fr->offset_x;
+        top += fr->offset_y;
     }
-    draw_quad(static_cast<float>(x - view.x), static_cast<float>(y + y_offset - view.y), 0.0f, 1.0f, 1.0f);
+    draw_quad(static_cast<float>(left - view.x), static_cast<float>(top - view.y), 0.0f, 1.0f, 1.0f);
 }
 
 void Sprite::draw_transformed(int x, int y, int dx, int dy, float scale_x, float scale_y, float angle) const
 {
     if (sprite_id == 0 || texture == nullptr) return;
+    const std::int64_t left = std::int64_t{x} + dx;
+    const std::int64_t top = std::int64_t{y} + dy;
     if (angle == 0.0f) {
-        const float y0 = static_cast<float>(y + dy);
+        const float y0 = static_cast<float>(top);
         const float y1 = y0 + scale_y * static_cast<float>(cell_height);
-        const float x0 = static_cast<float>(x + dx);
+        const float x0 = static_cast<float>(left);
         const float x1 = x0 + scale_x * static_cast<float>(cell_width);
         if (std::max(y0, y1) < static_cast<float>(view.y) ||
-            std::min(y0, y1) >= static_cast<float>(view.y + view.height) ||
+            std::min(y0, y1) >= static_cast<float>(std::int64_t{view.y} + view.height) ||
             std::max(x0, x1) < static_cast<float>(view.x) ||
-            std::min(x0, x1) >= static_cast<float>(view.x + view.width))
+            std::min(x0, x1) >= static_cast<float>(std::int64_t{view.x} + view.width))
             return;
     }
+    // The scaled offsets stay floats, truncated as whole pixels: a large scale cannot pass the int range.
+    float offset_x = 0.0f;
+    float offset_y = 0.0f;
     if (const SpriteFrame* fr = frame_at(frames, frame_position)) {
-        x += static_cast<int>(scale_x * static_cast<float>(fr->offset_x));
-        y += static_cast<int>(scale_y * static_cast<float>(fr->offset_y));
+        offset_x = std::trunc(scale_x * static_cast<float>(fr->offset_x));
+        offset_y = std::trunc(scale_y * static_cast<float>(fr->offset_y));
     }
-    draw_quad(static_cast<float>(x + dx - view.x), static_cast<float>(y + dy - view.y), angle, scale_x, scale_y);
+    draw_quad(static_cast<float>(left - view.x) + offset_x, static_cast<float>(top - view.y) + offset_y, angle, scale_x,
+              scale_y);
 }
 
 void Sprite::draw_unculled(int x, int y, int dx, int dy) const
 {
     if (texture == nullptr) return;
+    std::int64_t left = std::int64_t{x} + dx;
+    std::int64_t top = std::int64_t{y} + dy;
     if (const SpriteFrame* fr = frame_at(frames, frame_position)) {
-        x += fr->offset_x;
-        y += fr->offset_y;
+        left += fr->offset_x;
+        top += fr->offset_y;
     }
-    draw_quad(static_cast<float>(x + dx - view.x), static_cast<float>(y + dy - view.y), 0.0f, 1.0f, 1.0f);
+    draw_quad(static_cast<float>(left - view.x), static_cast<float>(top - view.y), 0.0f, 1.0f, 1.0f);
 }
 
 } // namespace qir_tuln

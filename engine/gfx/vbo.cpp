@@ -9,7 +9,7 @@
 
 namespace qir_tuln {
 
-std::vector<gfx::VBO_Quad*> VboRegistry;
+std::list<gfx::VBO_Quad*> VboRegistry;
 
 void free_all_vbos()
 {
@@ -72,16 +72,12 @@ void fill_quad_indices(std::uint16_t* out, std::uint32_t quads)
     }
 }
 
-VBO_Quad::VBO_Quad()
-{
-    VboRegistry.push_back(this);
-}
+VBO_Quad::VBO_Quad() : registry_entry_(VboRegistry.insert(VboRegistry.end(), this)) {}
 
 VBO_Quad::~VBO_Quad()
 {
     delete_buffer(buffer);
-    auto it = std::find(VboRegistry.begin(), VboRegistry.end(), this);
-    if (it != VboRegistry.end()) VboRegistry.erase(it);
+    VboRegistry.erase(registry_entry_);
 }
 
 VBO_Quad* VBO_Quad::create(const float quad[16])

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
 protected:
     // Array-buffer upload of bytes from data, shared by every class.
     void upload_array(const void* data, std::size_t bytes);
+
+private:
+    // Its own place in VboRegistry: leaving it costs the same however many buffers there are.
+    std::list<VBO_Quad*>::iterator registry_entry_;
 };
 
 // Many quads drawn with one index buffer (text meshes).
@@ -99,7 +104,8 @@ void fill_quad_indices(std::uint16_t* out, std::uint32_t quads);
 
 namespace qir_tuln {
 
-extern std::vector<gfx::VBO_Quad*> VboRegistry;
+// Every live buffer object in creation order; each one adds itself and takes itself out.
+extern std::list<gfx::VBO_Quad*> VboRegistry;
 
 // Deletes every live buffer object, newest first (shutdown, while the context is current).
 void free_all_vbos();

@@ -1,6 +1,8 @@
 #include "engine/text/font.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -54,6 +56,19 @@ SDL_Surface* decode_font_image(const std::string& name)
     if (!where.archive->read_member(bytes, name)) return nullptr;
     // Members carry no file type: pass the extension for formats without a signature.
     return decode_from_memory(bytes.data(), bytes.size(), extension_of(name));
+}
+
+// The pen is kept in 64 bits: a very long line, or very many lines, pass the int range. What is
+// stored or returned as an int stops at its end.
+int clamp_to_int(std::int64_t v)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+
+// The pen after a glyph: spacing and width added, truncated to whole pixels.
+std::int64_t pen_after_glyph(std::int64_t pen, int letter_spacing, float glyph_width)
+{
+    return static_cast<std::int64_t>(static_cast<float>(pen + letter_spacing) + glyph_width);
 }
 
 void put_quad(float* o, const GlyphRect& t, float x, float y, float w, float h)
@@ -218,34 +233,35 @@ TextLayout Font::layout(const std::string& text) const
     TextLayout out;
     out.vertices = std::make_unique<float[]>(text.size() * floats_per_glyph);
     float* o = out.vertices.get();
-    int pen_x = 0;
-    int pen_y = 0;
+    std::int64_t widest = 0;
+    std::int64_t pen_x = 0;
+    std::int64_t pen_y = 0;
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == ' ') {
             pen_x += space_width;
         } else if (c == '\n') {
-            out.widest = std::max(out.widest, pen_x);
+            widest = std::max(widest, pen_x);
             pen_x = 0;
             pen_y += line_height;
         } else {
             const Glyph& g = glyphs[c];
             put_quad(o, texture_rects[c], static_cast<float>(pen_x), static_cast<float>(pen_y), g.width, g.height);
             o += floats_per_glyph;
-            pen_x = static_cast<int>(static_cast<float>(pen_x + letter_spacing) + g.width);
+            pen_x = pen_after_glyph(pen_x, letter_spacing, g.width);
         }
     }
-    out.widest = std::max(out.widest, pen_x);
-    out.pen_x = pen_x;
-    out.pen_y = pen_y;
+    out.widest = clamp_to_int(std::max(widest, pen_x));
+    out.pen_x = clamp_to_int(pen_x);
+    out.pen_y = clamp_to_int(pen_y);
     out.float_count = static_cast<std::uint32_t>(o - out.vertices.get());
     return out;
 }
 
 int Font::measure_width(const std::string& text) const
 {
-    int widest = 0;
-    int pen_x = 0;
+    std::int64_t widest = 0;
+    std::int64_t pen_x = 0;
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == ' ') {
@@ -254,10 +270,10 @@ int Font::measure_width(const std::string& text) const
             widest = std::max(widest, pen_x);
             pen_x = 0;
         } else {
-            pen_x = static_cast<int>(static_cast<float>(pen_x + letter_spacing) + glyphs[c].width);
+            pen_x = pen_after_glyph(pen_x, letter_spacing, glyphs[c].width);
         }
     }
-    return std::max(widest, pen_x);
+    return clamp_to_int(std::max(widest, pen_x));
 }
 
 void Font::draw_text(int x, int y, const std::string& text, std::uint8_t r, std::uint8_t g, std::uint8_t b,

@@ -41,7 +41,8 @@ struct GlyphRect {
 // bottom-right, bottom-left (the index list of VBO_QuadMulti draws them as two triangles).
 constexpr std::uint32_t floats_per_glyph = 16;
 
-// A text laid out from the pen at (0, 0); positions are relative to the text's origin.
+// A text laid out from the pen at (0, 0); positions are relative to the text's origin. The three
+// ints stop at INT_MAX on text that passes it.
 struct TextLayout {
     std::unique_ptr<float[]> vertices; // room for 16 floats per byte of the text
     std::uint32_t float_count = 0;     // floats written: 16 per drawn glyph
@@ -82,7 +83,7 @@ struct Font {
     // an int after each glyph.
     TextLayout layout(const std::string& text) const;
 
-    // Pixels of the text's widest line, trailing blanks included; 0 for empty text.
+    // Pixels of the text's widest line, trailing blanks included, at most INT_MAX; 0 for empty text.
     int measure_width(const std::string& text) const;
 
     // Draws the text with its top-left corner at (x, y), tinted by the colour. Skipped when its

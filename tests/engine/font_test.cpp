@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -221,6 +223,41 @@ TEST(Font, MeasureWidthOfLinesAndMultiLineText)
         {"Hm", 8},      {"\xff", 8}, // upper-half bytes index their own cells
     };
     for (const Case& c : cases) EXPECT_EQ(font->measure_width(c.text), c.width) << '"' << c.text << '"';
+}
+
+TEST(Font, LinesPastTheIntRangeStopAtItsEnd)
+{
+    Font font; // metrics set by hand: a line that long would not fit in memory
+    font.space_width = 1 << 30;
+    font.glyphs['A'].width = static_cast<float>(1 << 30);
+    font.line_height = 1 << 30;
+    struct Case {
+        const char* text;
+        int width;
+        int pen_x;
+        int pen_y;
+    };
+    const Case cases[] = {
+        {"A", 1 << 30, 1 << 30, 0},
+        {"AA", INT_MAX, INT_MAX, 0},         // one past the range
+        {"AAA", INT_MAX, INT_MAX, 0},        // glyphs
+        {"   ", INT_MAX, INT_MAX, 0},        // blanks
+        {"A\nA", 1 << 30, 1 << 30, 1 << 30}, // each line within
+        {"AAA\nA", INT_MAX, 1 << 30, 1 << 30},
+        {"\n\n\nA", 1 << 30, 1 << 30, INT_MAX}, // the lines' tops pass the range too
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(font.measure_width(c.text), c.width) << '"' << c.text << '"';
+        const TextLayout laid = font.layout(c.text);
+        EXPECT_EQ(laid.widest, c.width) << '"' << c.text << '"';
+        EXPECT_EQ(laid.pen_x, c.pen_x) << '"' << c.text << '"';
+        EXPECT_EQ(laid.pen_y, c.pen_y) << '"' << c.text << '"';
+    }
+    // Quads are placed where the pen really is.
+    const TextLayout laid = font.layout("\n\n\nAAA");
+    ASSERT_EQ(laid.quad_count(), 3u);
+    EXPECT_EQ(laid.vertices[32 + 2], static_cast<float>(std::int64_t{2} << 30));
+    EXPECT_EQ(laid.vertices[32 + 3], static_cast<float>(std::int64_t{3} << 30));
 }
 
 TEST(Font, LayoutPlacesQuadsAtThePen)

@@ -1,3 +1,4 @@
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/sprite.h"
 #include "tests/harness/harness.h"
 #include "tests/harness/pictures.h"
+#include "tests/support/scoped_value.h"
 
 using namespace qir_tuln;
 
@@ -179,4 +181,52 @@ TEST_F(Sprites, ZeroCellSizeGivesNoCellsAndNoDivision)
     EXPECT_EQ(b.quad_count(), 0);
     b.draw(0, 0, 0);
     EXPECT_EQ(at(0, 0), (Pixel{0, 0, 0}));
+}
+
+TEST_F(Sprites, DrawsAtTheEdgeOfTheIntRangeLandWhereTheySumTo)
+{
+    constexpr int max = INT_MAX;
+    constexpr int min = INT_MIN;
+    sprite_database[1] = strip_record(0, 2, 1); // frame 0: 8 x 8 of (40, 100, 0)
+    SpriteRecord shifted = strip_record(0, 0, 0);
+    SpriteFrame f;
+    f.row = 1;
+    f.offset_x = 10;
+    f.speed = fix16_one;
+    shifted.frames = {f};
+    sprite_database[2] = shifted;
+    Sprite strip(1);
+    Sprite offset(2);
+    enum class Way { draw, unculled, transformed };
+    struct Case {
+        const char* label;
+        Way way;
+        const Sprite& sprite;
+        int view_x, view_y;
+        int x, y, dx, dy; // dy is the y offset of a plain draw
+        float scale;
+        int lit_x, lit_y; // a pixel of the cell on the screen
+    };
+    const Case cases[] = {
+        {"cell ends past the range", Way::draw, strip, max - 100, 0, max - 4, 10, 0, 0, 1.0f, 103, 10},
+        {"view ends past the range", Way::draw, strip, max - 639, 0, max - 100, 10, 0, 0, 1.0f, 546, 17},
+        {"y offset below the range", Way::draw, strip, 0, min, 10, min + 5, 0, -10, 1.0f, 17, 2},
+        {"frame offset past the range", Way::draw, offset, max - 100, 0, max - 5, 10, 0, 0, 1.0f, 112, 10},
+        {"unculled past the range", Way::unculled, strip, max - 100, 0, max - 4, 10, 20, 0, 1.0f, 123, 10},
+        {"unculled frame offset", Way::unculled, offset, max - 100, 0, max, 10, 0, 0, 1.0f, 117, 10},
+        {"transformed past the range", Way::transformed, strip, max - 100, 0, max - 4, 10, 20, 0, 1.0f, 123, 10},
+        {"transformed scaled offset", Way::transformed, offset, max - 100, 0, max - 4, 10, 0, 0, 2.0f, 131, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const qir_tuln::testing::ScopedValue<View> moved{view, View{view.width, view.height, c.view_x, c.view_y}};
+        glClear(GL_COLOR_BUFFER_BIT);
+        switch (c.way) {
+        case Way::draw: c.sprite.draw(c.x, c.y, c.dy); break;
+        case Way::unculled: c.sprite.draw_unculled(c.x, c.y, c.dx, c.dy); break;
+        case Way::transformed: c.sprite.draw_transformed(c.x, c.y, c.dx, c.dy, c.scale, 1.0f, 0.0f); break;
+        }
+        EXPECT_EQ(at(c.lit_x, c.lit_y), (Pixel{40, 100, 0}));
+        EXPECT_EQ(at(c.lit_x + 1, c.lit_y), (Pixel{0, 0, 0})); // the cell's right edge
+    }
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -125,9 +126,12 @@ TEST(Vbo, RegistryHoldsExactlyTheLiveBuffersAndCachesFollowGl)
             EXPECT_EQ(static_cast<std::uint32_t>(gl_int(GL_ARRAY_BUFFER_BINDING)), bound_array_buffer);
             EXPECT_EQ(static_cast<std::uint32_t>(gl_int(GL_ELEMENT_ARRAY_BUFFER_BINDING)), bound_element_buffer);
         }
-        const std::size_t live =
-            static_cast<std::size_t>(std::count_if(made.begin(), made.end(), [](auto* q) { return q; }));
-        EXPECT_EQ(VboRegistry.size(), before + live);
+        std::vector<VBO_Quad*> survivors;
+        std::copy_if(made.begin(), made.end(), std::back_inserter(survivors), [](auto* q) { return q; });
+        EXPECT_EQ(VboRegistry.size(), before + survivors.size());
+        // Still in creation order, so shutdown frees the newest first.
+        const auto ours = std::next(VboRegistry.begin(), static_cast<std::ptrdiff_t>(before));
+        EXPECT_EQ(std::vector<VBO_Quad*>(ours, VboRegistry.end()), survivors);
     }
     EXPECT_EQ(VboRegistry.size(), before);
 }

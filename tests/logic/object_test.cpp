@@ -1,3 +1,4 @@
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -251,6 +252,22 @@ TEST_F(Registries, RetiringQueuesEveryLiveObjectQuietlyAndKeepsTheOldTypeListsUn
     EXPECT_TRUE(instance_list.empty());
 }
 
+TEST_F(Registries, RetiringFromOnDestroyAfterOtherDestroysQueuesEachObjectOnce)
+{
+    Probe* a = make(4);
+    Probe* b = make(4);
+    Probe* c = make(5);
+    instance_destroy(a);                                    // an ordinary destroy earlier in the frame
+    b->destroying = [](Probe&) { retire_all_instances(); }; // what a room change does
+    instance_destroy(b);
+    EXPECT_EQ(destroy_queue, (std::deque<Object*>{a, b, c}));
+    EXPECT_TRUE(draw_list.empty());
+    events.clear();
+    flush_destroy_queue();
+    EXPECT_EQ(events, (std::vector<std::string>{"delete 2", "delete 1", "delete 0"}));
+    EXPECT_TRUE(instance_list.empty());
+}
+
 TEST_F(Registries, AnAdditionOrADepthChangeMarksTheDrawListForSorting)
 {
     EXPECT_FALSE(draw_list_dirty);
@@ -303,4 +320,34 @@ TEST(InView, TouchingTheTopLeftCountsTheBottomRightDoesNot)
         {83, 60, 16, 16, false},   {200, 200, 0, 0, true},
     };
     for (const Case& c : cases) EXPECT_EQ(rect_in_view(c.x, c.y, c.w, c.h), c.in) << c.x << "," << c.y;
+}
+
+TEST(InView, RectanglesAndViewsAtTheIntLimitsDoNotWrap)
+{
+    constexpr int max = INT_MAX;
+    constexpr int min = INT_MIN;
+    struct Case {
+        const char* label;
+        View view;
+        int x, y, w, h;
+        bool in;
+    };
+    const Case cases[] = {
+        {"view ends past the range", {640, 360, max - 639, 0}, max - 100, 10, 16, 16, true},
+        {"both end past the range", {640, 360, max - 639, 0}, max - 4, 10, 16, 16, true},
+        {"last column of the range", {640, 360, max - 639, 0}, max, 10, 0, 0, true},
+        {"view ends past the range below", {640, 360, 0, max - 359}, 10, max - 8, 16, 16, true},
+        {"rectangle ends past the range", {640, 360, 0, 0}, max - 4, 10, 16, 16, false},
+        {"far right of a view at the origin", {640, 360, 0, 0}, max, max, max, max, false},
+        {"view and rectangle at the lowest", {640, 360, min, min}, min, min, 0, 0, true},
+        {"negative height from the lowest row", {640, 360, 0, 0}, 0, min, 16, -1, false},
+    };
+    for (const Case& c : cases) {
+        const qir_tuln::testing::ScopedValue<View> moved_view{view, c.view};
+        EXPECT_EQ(rect_in_view(c.x, c.y, c.w, c.h), c.in) << c.label;
+        ObjectNoop obj(c.x, c.y, 1, 0, 0);
+        obj.sprite->cell_width = c.w;
+        obj.sprite->cell_height = c.h;
+        EXPECT_EQ(object_in_view(obj), c.in) << c.label;
+    }
 }

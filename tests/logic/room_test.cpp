@@ -1,6 +1,9 @@
 // Room loading without backgrounds (no GL): records, messages, ids, extra data, grids, and the
 // safety of changing rooms from inside a step.
+#include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -26,12 +29,19 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::string> events;
+std::vector<std::int32_t> deleted; // instance ids, in the order their objects were deleted
 
 struct Thing : ObjectNoop {
     using ObjectNoop::ObjectNoop;
     std::function<void(Thing&)> stepping;
+    std::function<void(Thing&)> destroying;
+    ~Thing() override { deleted.push_back(instance_id); }
     void on_create() override { events.push_back("create " + std::to_string(instance_id)); }
-    void on_destroy() override { events.push_back("destroy " + std::to_string(instance_id)); }
+    void on_destroy() override
+    {
+        events.push_back("destroy " + std::to_string(instance_id));
+        if (destroying) destroying(*this);
+    }
     void step() override
     {
         if (stepping) stepping(*this);
@@ -52,6 +62,7 @@ struct Rooms : ::testing::Test {
         qir_tuln::testing::reset_engine_state();
         set_object_factory(&thing_factory);
         events.clear();
+        deleted.clear();
     }
     void TearDown() override
     {
@@ -287,4 +298,29 @@ TEST_F(Rooms, AChangeFromInsideAStepLeavesTheOldListsAliveUntilTheFlush)
     flush_destroy_queue();
     EXPECT_EQ(instance_count(6), 1);
     EXPECT_EQ(instance_first(6)->x, 9);
+}
+
+TEST_F(Rooms, AnOnDestroyThatChangesTheRoomLeavesItsObjectQueuedOnce)
+{
+    save("a.trm", RoomWriter().object(6, 0, 0, 0).object(6, 1, 0, 0));
+    save("b.trm", RoomWriter().object(7, 9, 0, 0));
+    ASSERT_TRUE(load_room("a.trm"));
+    flush_destroy_queue();
+    Object* door = instance_first(6);
+    Object* other = instance_find(6, 1);
+    bool loaded = false;
+    static_cast<Thing*>(door)->destroying = [&](Thing&) { loaded = load_room("b.trm"); };
+    events.clear();
+
+    instance_destroy(door);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(events, (std::vector<std::string>{"destroy 0", "create 0"})); // the old room goes quietly
+    ASSERT_EQ(destroy_queue, (std::deque<Object*>{door, other}));           // a second entry would delete it twice
+    flush_destroy_queue();
+    EXPECT_EQ(deleted, (std::vector<std::int32_t>{1, 0}));
+    ASSERT_EQ(instance_list.size(), 1u);
+    EXPECT_EQ(instance_list[0]->x, 9);
+    EXPECT_EQ(draw_list, (std::vector<gfx::Drawable*>{instance_list[0]}));
+    EXPECT_EQ(instance_count(6), 0);
+    EXPECT_EQ(instance_first(7), instance_list[0]);
 }

@@ -1,4 +1,5 @@
 // Sprite animation and hit boxes, on sprites set up by hand (no texture, so no GL).
+#include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -140,5 +141,75 @@ TEST(SpriteAnimation, BlankSpritesKeepTheirIdAndAnimateInPlace)
         Sprite& same = copy;
         copy = same; // self-assignment keeps it whole
         EXPECT_EQ(copy.sprite_id, id);
+    }
+}
+
+TEST(SpriteAnimation, StripStepsAtTheEdgeOfTheFix16RangeWrapOrHold)
+{
+    // A first frame of 32768 in the file is -32768 here: its position is the lowest Fix16.
+    struct Case {
+        const char* label;
+        int first, last;
+        std::int32_t speed;
+        bool loop;
+        std::int32_t from;
+        bool backward;
+        std::int32_t to;
+    };
+    const Case cases[] = {
+        {"last frame 32767, looping", 32760, 32767, fix16_one, true, 0x7FFF0000, false, int_to_fix16(32760)},
+        {"last frame 32767, held", 32760, 32767, fix16_one, false, 0x7FFF0000, false, 0x7FFF0000},
+        {"half a frame past 32767", 32760, 32767, fix16_one_half, false, 0x7FFF8000, false, 0x7FFF0000},
+        {"first frame 32768 backward, looping", -32768, -32760, fix16_one, true, INT32_MIN, true, int_to_fix16(-32760)},
+        {"first frame 32768 backward, held", -32768, -32760, fix16_one, false, INT32_MIN, true, INT32_MIN},
+        {"negative speed at the lowest", -32768, -32760, -fix16_one, false, INT32_MIN, false, INT32_MIN},
+        {"negative speed backward at the highest", 32760, 32767, -fix16_one, false, INT32_MAX, true, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        Sprite s = strip(0, 0, c.speed, c.loop);
+        s.first_frame = static_cast<std::int16_t>(c.first);
+        s.last_frame = static_cast<std::int16_t>(c.last);
+        s.frame_position = c.from;
+        if (c.backward) s.animate_backward();
+        else s.animate();
+        EXPECT_EQ(s.frame_position, c.to) << c.label;
+    }
+    Sprite last = strip(0, 0, fix16_one, false);
+    last.last_frame = 32767;
+    last.frame_position = 0x7FFF0000;
+    EXPECT_TRUE(last.animation_ended()); // the next step passes frame 32767
+    last.frame_position = 0x7FFE0000;
+    EXPECT_FALSE(last.animation_ended());
+}
+
+TEST(SpriteAnimation, FrameListStepsAtTheEdgeOfTheFix16RangeEndOrLoop)
+{
+    struct Case {
+        const char* label;
+        std::size_t frames;
+        std::int32_t frame_speed;
+        bool loop;
+        std::int32_t from;
+        bool backward;
+        std::int32_t to;
+        bool ended;
+    };
+    const Case cases[] = {
+        // Frame 32767 is the last a position reaches, however long the list.
+        {"past frame 32767 of 40000, looping", 40000, fix16_one, true, 0x7FFF0000, false, 0, false},
+        {"past frame 32767 of 40000, held", 40000, fix16_one, false, 0x7FFF0000, false, 0x7FFF0000, true},
+        {"from the highest position", 4, fix16_one, false, INT32_MAX, false, 3 << 16, true},
+        {"backward from the lowest position", 4, fix16_one, true, INT32_MIN, true, 3 << 16, false},
+        {"negative speed backward from the highest", 4, -fix16_one, false, INT32_MAX, true, INT32_MAX, false},
+    };
+    for (const Case& c : cases) {
+        Sprite s(0);
+        s.frames.assign(c.frames, frame(c.frame_speed));
+        s.loop = c.loop;
+        s.frame_position = c.from;
+        if (c.backward) s.animate_backward();
+        else s.animate();
+        EXPECT_EQ(s.frame_position, c.to) << c.label;
+        EXPECT_EQ(s.ended, c.ended) << c.label;
     }
 }
