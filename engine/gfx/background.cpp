@@ -108,6 +108,43 @@ bool in_tile_range(const BackgroundTile& t)
            t.y < tile_coordinate_limit;
 }
 
+void log_tiles_left_out(std::uint32_t background_id)
+{
+    log_message("Background " + std::to_string(background_id) + ": more than " + std::to_string(max_background_tiles) +
+                " tiles, only the first are drawn");
+}
+
+// Tile positions from 0 in steps of step, up to end included (through) or excluded (before).
+std::int64_t steps_through(std::int64_t end, std::int64_t step)
+{
+    return end < 0 ? 0 : end / step + 1;
+}
+
+std::int64_t steps_before(std::int64_t end, std::int64_t step)
+{
+    return end <= 0 ? 0 : (end - 1) / step + 1;
+}
+
+// The grid of tiles an emulated repeat covers from (0, 0), one image size apart: from 0 to twice
+// the view, both ends included, with parallax; the view without, a single line keeping its first
+// tile even then.
+struct RepeatLayout {
+    std::int64_t columns = 0;
+    std::int64_t rows = 0;
+};
+
+RepeatLayout repeat_layout(bool repeat_x, bool repeat_y, bool parallax, std::int64_t iw, std::int64_t ih)
+{
+    const std::int64_t w = view.width;
+    const std::int64_t h = view.height;
+    if (repeat_x && repeat_y) {
+        if (parallax) return {steps_through(2 * w, iw), steps_through(2 * h, ih)};
+        return {steps_before(w, iw), steps_before(h, ih)};
+    }
+    if (repeat_x) return {parallax ? steps_through(2 * w, iw) : std::max<std::int64_t>(steps_before(w, iw), 1), 1};
+    return {1, parallax ? steps_through(2 * h, ih) : std::max<std::int64_t>(steps_before(h, ih), 1)};
+}
+
 } // namespace
 
 Background::Background(std::uint32_t id, int index_, int x_, int y_) : index(index_), x(x_), y(y_)
@@ -180,43 +217,29 @@ void Background::build_single_image()
     tile_width = w;
     tile_height = h;
     build_tile_uv_table();
-    const auto iw = static_cast<int>(w);
-    const auto ih = static_cast<int>(h);
-    const int two_w = 2 * view.width;
-    const int two_h = 2 * view.height;
-    if (repeat_x && repeat_y) {
-        if (parallax) {
-            for (int tx = 0; tx <= two_w; tx += iw)
-                for (int ty = 0; ty <= two_h; ty += ih) {
-                    add_tile(tx, ty, 0);
-                    log_stdout("Add X: ") << tx << " Y:" << ty << "\n";
-                }
-        } else {
-            for (int tx = 0; tx < view.width; tx += iw)
-                for (int ty = 0; ty < view.height; ty += ih) add_tile(tx, ty, 0);
-        }
-    } else if (repeat_x) {
-        if (parallax) {
-            for (int tx = 0; tx <= two_w; tx += iw) add_tile(tx, 0, 0);
-        } else {
-            int tx = 0;
-            do {
-                add_tile(tx, 0, 0);
-                tx += iw;
-            } while (tx < view.width);
-        }
-    } else {
-        if (parallax) {
-            for (int ty = 0; ty <= two_h; ty += ih) add_tile(0, ty, 0);
-        } else {
-            int ty = 0;
-            do {
-                add_tile(0, ty, 0);
-                ty += ih;
-            } while (ty < view.height);
+    const RepeatLayout layout = repeat_layout(repeat_x, repeat_y, parallax, w, h);
+    lay_out_repeat(layout.columns, layout.rows, repeat_x && repeat_y && parallax);
+    build_tile_mesh();
+}
+
+// Tile 0 over the layout, column by column, each announced on stdout when asked. The mesh draws
+// max_background_tiles in its line order, by columns when the layout is at least as wide as tall
+// and by rows otherwise; only those tiles are made, so the same ones are drawn.
+void Background::lay_out_repeat(std::int64_t columns, std::int64_t rows, bool announce)
+{
+    const std::int64_t most = max_background_tiles;
+    const bool by_columns = columns * tile_width >= rows * tile_height;
+    if (columns * rows > most) log_tiles_left_out(background_id);
+    for (std::int64_t c = 0; c < columns && (by_columns ? c * rows < most : c < most); ++c) {
+        const std::int64_t rows_here =
+            by_columns ? std::min(rows, most - c * rows) : std::min(rows, (most - 1 - c) / columns + 1);
+        for (std::int64_t r = 0; r < rows_here; ++r) {
+            const auto tx = static_cast<int>(c * tile_width);
+            const auto ty = static_cast<int>(r * tile_height);
+            add_tile(tx, ty, 0);
+            if (announce) log_stdout("Add X: ") << tx << " Y:" << ty << "\n";
         }
     }
-    build_tile_mesh();
 }
 
 void Background::build_shared_quad()
@@ -429,9 +452,7 @@ void Background::number_quads(TileMeshPlan& plan)
         if (quads == 0) first_line = column_mode ? tiles[i].x : tiles[i].y;
         plan.quad_of[i] = static_cast<std::int32_t>(quads++);
     }
-    if (capped)
-        log_message("Background " + std::to_string(background_id) + ": more than " +
-                    std::to_string(max_background_tiles) + " tiles, only the first are drawn");
+    if (capped) log_tiles_left_out(background_id);
     plan.first_key = floor_div(first_line, line_size());
 }
 

@@ -117,6 +117,7 @@ private:
 
     void build_single_image();
     void build_shared_quad();
+    void lay_out_repeat(std::int64_t columns, std::int64_t rows, bool announce);
     void step_animated_tiles();
     void draw_tiles(bool emulated);
 
