@@ -108,6 +108,13 @@ bool in_tile_range(const BackgroundTile& t)
            t.y < tile_coordinate_limit;
 }
 
+// What a background without a tile sheet has: no rectangles.
+const std::shared_ptr<const std::vector<TileRect>>& no_tile_rects()
+{
+    static const auto none = std::make_shared<const std::vector<TileRect>>();
+    return none;
+}
+
 void log_tiles_left_out(std::uint32_t background_id)
 {
     log_message("Background " + std::to_string(background_id) + ": more than " + std::to_string(max_background_tiles) +
@@ -147,7 +154,8 @@ RepeatLayout repeat_layout(bool repeat_x, bool repeat_y, bool parallax, std::int
 
 } // namespace
 
-Background::Background(std::uint32_t id, int index_, int x_, int y_) : index(index_), x(x_), y(y_)
+Background::Background(std::uint32_t id, int index_, int x_, int y_)
+    : index(index_), x(x_), y(y_), tile_rects(no_tile_rects())
 {
     depth = 0;
     visible = true;
@@ -183,7 +191,7 @@ Background::Background(std::uint32_t id, int index_, int x_, int y_) : index(ind
     bounds_width = bounds_height = 0;
 
     if (tileset_mode) {
-        build_tile_uv_table();
+        share_tile_uv_table();
         build_tile_mesh();
         return;
     }
@@ -216,7 +224,7 @@ void Background::build_single_image()
     // A non-power-of-two image cannot use the texture's repeat wrap: lay it out as tiles.
     tile_width = w;
     tile_height = h;
-    build_tile_uv_table();
+    share_tile_uv_table();
     const RepeatLayout layout = repeat_layout(repeat_x, repeat_y, parallax, w, h);
     lay_out_repeat(layout.columns, layout.rows, repeat_x && repeat_y && parallax);
     build_tile_mesh();
@@ -288,9 +296,21 @@ void Background::add_tile(int tx, int ty, std::uint16_t tile_index)
         }
 }
 
+// Every background of a record has its sheet and its tile size, so the first one's table serves
+// them all; the record keeps it.
+void Background::share_tile_uv_table()
+{
+    BackgroundRecord& rec = background_database[background_id];
+    if (rec.tile_rects == nullptr) {
+        build_tile_uv_table();
+        rec.tile_rects = tile_rects;
+    }
+    tile_rects = rec.tile_rects;
+}
+
 void Background::build_tile_uv_table()
 {
-    tile_rects.clear();
+    tile_rects = no_tile_rects();
     if (image == nullptr || tile_width == 0 || tile_height == 0) return;
     const std::uint32_t columns = static_cast<std::uint32_t>(image->width) / tile_width;
     const std::uint32_t rows = static_cast<std::uint32_t>(image->height) / tile_height;
@@ -301,12 +321,14 @@ void Background::build_tile_uv_table()
     const auto ph = static_cast<float>(image->padded_height);
     const auto tw = static_cast<float>(tile_width);
     const auto th = static_cast<float>(tile_height);
-    tile_rects.reserve(count);
+    auto rects = std::make_shared<std::vector<TileRect>>();
+    rects->reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
         const auto column = static_cast<float>(i % columns);
         const auto row = static_cast<float>(i / columns);
-        tile_rects.push_back({column * tw / pw, row * th / ph, (column + 1) * tw / pw, (row + 1) * th / ph});
+        rects->push_back({column * tw / pw, row * th / ph, (column + 1) * tw / pw, (row + 1) * th / ph});
     }
+    tile_rects = std::move(rects);
 }
 
 // What one mesh build works out about its tiles once they are sorted: the chunks along the lines,
@@ -338,7 +360,7 @@ void Background::build_tile_mesh()
 // A tile the mesh can draw: its index cuts a rectangle of the sheet and it lies in range.
 bool Background::drawable(const BackgroundTile& t) const
 {
-    return t.tile_index < tile_rects.size() && in_tile_range(t);
+    return t.tile_index < tile_rects->size() && in_tile_range(t);
 }
 
 // Tile width in column mode, tile height in row mode.
@@ -486,7 +508,7 @@ void Background::fill_tile_mesh(const TileMeshPlan& plan)
         const auto q = static_cast<std::uint32_t>(plan.quad_of[i]);
         if (plan.chunk_count != 0) add_to_chunk(plan, t, q);
         const int shown = track_animated_quad(t, q);
-        write_quad(&data[16 * static_cast<std::size_t>(q)], tile_rects[static_cast<std::size_t>(shown)],
+        write_quad(&data[16 * static_cast<std::size_t>(q)], (*tile_rects)[static_cast<std::size_t>(shown)],
                    static_cast<float>(t.x), static_cast<float>(t.y), ftw, fth);
     }
     for (std::size_t c = 0; c < column_starts.size(); ++c)
@@ -523,7 +545,7 @@ int Background::track_animated_quad(const BackgroundTile& t, std::uint32_t q)
     for (AnimatedTile& a : animated_tiles)
         if (a.tile_id == t.tile_index) {
             a.tiles.push_back(static_cast<std::uint16_t>(q));
-            const int frame = current_frame(a, tile_rects.size());
+            const int frame = current_frame(a, tile_rects->size());
             return frame >= 0 ? frame : t.tile_index;
         }
     return t.tile_index;
@@ -565,11 +587,11 @@ void Background::step_animated_tiles()
     }
     // Only the texture coordinates of the animated quads change.
     for (const AnimatedTile& a : animated_tiles) {
-        const int frame = current_frame(a, tile_rects.size());
+        const int frame = current_frame(a, tile_rects->size());
         if (frame < 0) continue;
         for (std::uint16_t q : a.tiles) {
             if (16u * q + 16u > mesh->float_count) continue;
-            write_uvs(&mesh->data[16u * q], tile_rects[static_cast<std::size_t>(frame)]);
+            write_uvs(&mesh->data[16u * q], (*tile_rects)[static_cast<std::size_t>(frame)]);
         }
     }
     if (mesh->buffer == 0 || mesh->float_count == 0) return;

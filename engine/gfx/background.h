@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,10 +58,11 @@ public:
     std::uint32_t span_height = 0;
     std::uint32_t background_id = 0;
     std::string image_file;
-    Texture* image = nullptr;                    // drawn now; null only for an empty background
-    gfx::VBO_Quad* quad = nullptr;               // the record's shared quad, never deleted here
-    std::vector<BackgroundTile> tiles;           // sorted by column (row) key once the mesh is built
-    std::vector<TileRect> tile_rects;            // per tile index of the sheet
+    Texture* image = nullptr;          // drawn now; null only for an empty background
+    gfx::VBO_Quad* quad = nullptr;     // the record's shared quad, never deleted here
+    std::vector<BackgroundTile> tiles; // sorted by column (row) key once the mesh is built
+    // Per tile index of the sheet, never null; the backgrounds of a record share their record's.
+    std::shared_ptr<const std::vector<TileRect>> tile_rects;
     std::vector<std::vector<int>> column_starts; // per chunk: index-list start of each column, then the end
     int first_line = 0;                          // x (column mode) or y (row mode) of the first drawn tile
     gfx::VBO_Tileset* mesh = nullptr;            // owned
@@ -98,7 +100,8 @@ public:
     void add_tile(int x, int y, std::uint16_t tile_index);
     // Sorts the tiles and rebuilds the chunked mesh; nothing while there are no tiles.
     void build_tile_mesh();
-    // The sheet's rectangle of every tile index, from the image and the tile size.
+    // The sheet's rectangle of every tile index, from the image and the tile size, as a table of
+    // this background's own.
     void build_tile_uv_table();
     // Position in tiles of the tile whose column (row) holds x (y) and whose other coordinate
     // equals y (x) exactly; no_tile when there is none.
@@ -117,6 +120,7 @@ private:
 
     void build_single_image();
     void build_shared_quad();
+    void share_tile_uv_table();
     void lay_out_repeat(std::int64_t columns, std::int64_t rows, bool announce);
     void step_animated_tiles();
     void draw_tiles(bool emulated);

@@ -388,6 +388,43 @@ TEST_F(BackgroundTest, ARepeatOfATinyImageMakesOnlyTheTilesItDraws)
     }
 }
 
+TEST_F(BackgroundTest, BackgroundsOfARecordShareItsTileRectangles)
+{
+    put_record(40, tileset_record());
+    put_record(41, tileset_record());
+    write_png("bg_check48.png", 48, 48, check48);
+    put_record(42, image_record("bg_check48.png", true, true, false));
+    auto a = std::make_unique<Background>(40, -1, 0, 0);
+    auto b = std::make_unique<Background>(40, -1, 16, 16);
+    Background other(41, -1, 0, 0);
+    Background repeat_a(42, -1, 0, 0);
+    Background repeat_b(42, -1, 0, 0);
+    ASSERT_EQ(a->tile_rects->size(), 4u);
+    EXPECT_EQ(b->tile_rects, a->tile_rects); // one table for the record
+    EXPECT_EQ(background_database[40].tile_rects, a->tile_rects);
+    EXPECT_NE(other.tile_rects, a->tile_rects); // another record, another table
+    EXPECT_EQ(other.tile_rects->size(), 4u);
+    EXPECT_EQ(repeat_a.tile_rects->size(), 1u); // an emulated repeat's one tile
+    EXPECT_EQ(repeat_b.tile_rects, repeat_a.tile_rects);
+
+    // Cutting the sheet anew gives a table of the background's own; the record keeps its table.
+    b->build_tile_uv_table();
+    EXPECT_NE(b->tile_rects, a->tile_rects);
+    EXPECT_EQ(b->tile_rects->size(), 4u);
+    EXPECT_EQ(background_database[40].tile_rects, a->tile_rects);
+
+    // Resetting the databases drops the records' tables; a background keeps its own until it goes.
+    const std::weak_ptr<const std::vector<TileRect>> table = a->tile_rects;
+    reset_databases();
+    EXPECT_FALSE(table.expired());
+    put_record(40, tileset_record());
+    const Background fresh(40, -1, 0, 0);
+    EXPECT_NE(fresh.tile_rects, a->tile_rects); // cut again for the new record
+    a.reset();
+    b.reset();
+    EXPECT_TRUE(table.expired());
+}
+
 TEST_F(BackgroundTest, ParallaxMovesTheRepeatByTheFactorOfTheView)
 {
     struct Case {
@@ -710,7 +747,7 @@ TEST_F(BackgroundTest, DamagedLayersStayBoundedAndDrawWhatTheyCan)
         bg.add_tile(0, 0, 0);
         bg.add_tile(0, 16, 1);
         bg.build_tile_mesh();
-        EXPECT_TRUE(bg.tile_rects.empty());
+        EXPECT_TRUE(bg.tile_rects->empty());
         EXPECT_EQ(bg.tile_at(0, 0), no_tile);
         bg.step();
         clear_screen();
