@@ -746,6 +746,15 @@ Background* find_background_by_index(int index)
     return nullptr;
 }
 
+void background_destroy_last()
+{
+    if (background_list.empty()) return;
+    Background* bg = background_list.back();
+    background_list.pop_back();
+    draw_list_remove(bg);
+    delete bg;
+}
+
 void clear_background_list()
 {
     for (Background* bg : take_background_list()) delete bg;

@@ -35,6 +35,12 @@ struct TileRect {
 
 // 16-bit vertex indices reach 16384 quads; drawable tiles past that are left out (logged).
 constexpr std::uint32_t max_background_tiles = 16384;
+// What the backgrounds of one room may hold together, so that a small file of many records cannot
+// take gigabytes. The tiles are those the file places and those emulated repeats lay out: 1 Mi is
+// 64 backgrounds drawing their most, several times a room a few thousand pixels a side in a
+// handful of full layers of 16-pixel tiles, which has far fewer than 1024 backgrounds too.
+constexpr std::uint32_t max_room_backgrounds = 1024;
+constexpr std::int64_t max_room_tiles = std::int64_t{1} << 20;
 // Tiles must lie strictly within this distance of the background's position to be drawn; damaged
 // room files cannot then overflow the bounds or blow up the chunk tables.
 constexpr std::int32_t tile_coordinate_limit = 1 << 20;
@@ -151,6 +157,9 @@ extern std::vector<Background*> background_list;
 Background* background_create(int x, int y, std::uint32_t background_id);
 // The first background of background_list with that index, or null.
 Background* find_background_by_index(int index);
+// Takes the last background of background_list off the list and the draw list and deletes it:
+// the room loader takes back one that would pass the room's budget.
+void background_destroy_last();
 // Takes every background of background_list off the draw list and deletes it.
 void clear_background_list();
 // Empties background_list and takes its backgrounds off the draw list without deleting them: a
