@@ -74,6 +74,21 @@ std::int16_t saturate16(std::int64_t v)
     return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, INT16_MIN, INT16_MAX));
 }
 
+// Columns and rows of a grid record's grid; a cell size of 0 counts as 1, a negative room size as 0.
+struct GridExtent {
+    std::int64_t columns = 0;
+    std::int64_t rows = 0;
+    bool allowed() const { return columns <= max_grid_columns && columns * rows <= max_grid_cells; }
+    std::int64_t budget_cells() const { return columns * (rows + grid_column_cells); }
+};
+
+GridExtent grid_extent(std::uint16_t cw, std::uint16_t ch, int room_width, int room_height)
+{
+    const std::int64_t w = cw == 0 ? 1 : cw;
+    const std::int64_t h = ch == 0 ? 1 : ch;
+    return {std::int64_t{std::max(room_width, 0)} / w + 1, std::int64_t{std::max(room_height, 0)} / h + 1};
+}
+
 std::int32_t normalised_kind(std::int32_t kind)
 {
     return kind == shape_rectangle || kind == shape_slope ? kind : shape_circle;
@@ -171,11 +186,24 @@ bool CollisionLayer::reset_grid(std::uint16_t cw, std::uint16_t ch, int room_wid
     fill_visits_ = 0;
     cell_width = cw == 0 ? 1 : cw;
     cell_height = ch == 0 ? 1 : ch;
-    const std::int64_t columns = std::int64_t{std::max(room_width, 0)} / cell_width + 1;
-    const std::int64_t rows = std::int64_t{std::max(room_height, 0)} / cell_height + 1;
-    if (columns > max_grid_columns || columns * rows > max_grid_cells) return false;
-    grid.assign(static_cast<std::size_t>(columns), std::vector<CollisionShape*>(static_cast<std::size_t>(rows)));
+    const GridExtent extent = grid_extent(cw, ch, room_width, room_height);
+    if (!extent.allowed()) return false;
+    grid.assign(static_cast<std::size_t>(extent.columns),
+                std::vector<CollisionShape*>(static_cast<std::size_t>(extent.rows)));
     return true;
+}
+
+std::int64_t CollisionLayer::grid_budget_cells() const
+{
+    if (grid.empty()) return 0;
+    const auto columns = static_cast<std::int64_t>(grid.size());
+    return GridExtent{columns, static_cast<std::int64_t>(grid.front().size())}.budget_cells();
+}
+
+std::int64_t grid_budget_cells(std::uint16_t cw, std::uint16_t ch, int room_width, int room_height)
+{
+    const GridExtent extent = grid_extent(cw, ch, room_width, room_height);
+    return extent.allowed() ? extent.budget_cells() : 0;
 }
 
 CollisionShape* CollisionLayer::add_grid_shape(std::int32_t kind, std::int16_t x, std::int16_t y, std::int16_t w,

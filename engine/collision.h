@@ -54,6 +54,13 @@ inline constexpr std::int64_t max_grid_columns = std::int64_t{1} << 16;
 inline constexpr std::size_t max_grid_shapes = 32768;
 // Cell visits of all the fills of one grid together: sixteen whole-grid fills of the largest grid.
 inline constexpr std::int64_t max_grid_fill_visits = std::int64_t{1} << 26;
+// What the grids of one room may hold together, each within the limits above: many grid records
+// would otherwise add up to gigabytes. Eight Mi cells (64 MiB of cell pointers) is over ten times
+// what a handful of layers of 16-pixel cells over a room a few thousand pixels a side needs. A
+// column is a vector of its own, whose header and block weigh about grid_column_cells cells, so
+// it counts for that many more: one-row grids cannot slip past in columns.
+inline constexpr std::int64_t max_room_grid_cells = std::int64_t{1} << 23;
+inline constexpr std::int64_t grid_column_cells = 6;
 
 // Layer indexes a room file can name (16-bit).
 inline constexpr int max_collision_layers = 65536;
@@ -81,6 +88,8 @@ public:
     // cells (a negative room size counts as 0). False, leaving no grid but the cell size stored,
     // when that is more than max_grid_cells cells or max_grid_columns columns.
     bool reset_grid(std::uint16_t cell_width, std::uint16_t cell_height, int room_width, int room_height);
+    // What the layer's grid counts against max_room_grid_cells (0 without a grid).
+    std::int64_t grid_budget_cells() const;
     // Room loading, one shape of the grid record, given in cells: appends a grid shape in pixels
     // (index = its position, kind as add_shape stores it; a pixel size past the 16-bit range is
     // held at its end) and gives it every cell it touches (fill_grid_cells). Null, appending nothing, once the layer
@@ -100,6 +109,11 @@ public:
 private:
     std::int64_t fill_visits_ = 0; // cell visits made by the current grid's fills
 };
+
+// What the grid reset_grid would make for that cell size and room size counts against
+// max_room_grid_cells: its cells, and grid_column_cells for each column. 0 when it would make
+// none (past max_grid_cells or max_grid_columns).
+std::int64_t grid_budget_cells(std::uint16_t cell_width, std::uint16_t cell_height, int room_width, int room_height);
 
 // Indexed by layer number.
 extern std::vector<CollisionLayer> collision_layers;

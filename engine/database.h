@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ class VBO_Quad;
 }
 
 namespace qir_tuln {
+
+struct TileRect;
 
 // The largest sprite or background id a database may store. A larger id (or one that would turn
 // negative as int32) is reported and its record skipped, so a damaged file cannot grow a table
@@ -113,6 +116,8 @@ struct BackgroundRecord {
     std::int32_t scroll_mode = 0; // 0 none, 1 horizontal, 2 vertical, 3 both
     // Built and owned by the background code; never freed here.
     gfx::VBO_Quad* shared_quad = nullptr;
+    // The tile rectangles its backgrounds share, cut by the first of them; goes with the record.
+    std::shared_ptr<const std::vector<TileRect>> tile_rects;
 
     friend bool operator==(const BackgroundRecord&, const BackgroundRecord&) = default;
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -249,6 +250,7 @@ void reset_loop_state()
 
 void engine_startup(int argc, const char* const* argv)
 {
+    std::set_new_handler(&out_of_memory); // before anything is allocated
     perf_frequency = SDL_GetPerformanceFrequency();
     quit_after_passes = read_pass_limit();
 

@@ -36,4 +36,10 @@ void fatal_error(const std::string& message)
     std::exit(static_cast<int>(fatal_exit_code));
 }
 
+void out_of_memory()
+{
+    // Short enough for the string's own buffer: building the message asks nothing of the heap.
+    fatal_error("Out of memory");
+}
+
 } // namespace qir_tuln

@@ -18,4 +18,8 @@ std::ostream& log_stdout(const char* text);
 // Logs, shows the "Error" box (unless headless), shuts down and exits. Never returns.
 [[noreturn]] void fatal_error(const std::string& message);
 
+// The new-handler start-up installs: a failed allocation anywhere ends the game through
+// fatal_error with "Out of memory" instead of an uncaught exception. Never returns.
+[[noreturn]] void out_of_memory();
+
 } // namespace qir_tuln

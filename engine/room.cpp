@@ -36,14 +36,48 @@ void retire_old_room()
     clear_collision_layers();
 }
 
-// Record 1: a background and its tile layers. False when the data ran out.
-bool read_background(ByteReader& in)
+// What the records read so far hold against the room's budgets; each record stays within the
+// limits of its own kind, but many small records would add up to gigabytes.
+struct RoomBudget {
+    std::uint32_t backgrounds = 0;
+    std::int64_t tiles = 0;      // placed by the file or laid out by a background itself
+    std::int64_t grid_cells = 0; // as grid_budget_cells counts them, over every layer
+};
+
+const char* const too_many_backgrounds = "The room has too many backgrounds. The rest of it is not loaded.\n";
+const char* const too_many_tiles = "The room has too many tiles. The rest of it is not loaded.\n";
+const char* const too_many_grid_cells = "The room has too many collision cells. The rest of it is not loaded.\n";
+
+// A background for the room, or null once the room holds its most backgrounds or the tiles the
+// background lays out itself (an emulated repeat) would pass the tile budget; it is taken back then.
+Background* budgeted_background(int x, int y, std::uint16_t id, RoomBudget& budget)
+{
+    if (budget.backgrounds == max_room_backgrounds) {
+        log_stdout(too_many_backgrounds);
+        return nullptr;
+    }
+    Background* bg = background_create(x, y, id);
+    const auto own_tiles = static_cast<std::int64_t>(bg->tiles.size());
+    if (own_tiles > max_room_tiles - budget.tiles) {
+        background_destroy_last();
+        log_stdout(too_many_tiles);
+        return nullptr;
+    }
+    ++budget.backgrounds;
+    budget.tiles += own_tiles;
+    return bg;
+}
+
+// Record 1: a background and its tile layers. False when the load ends here: the data ran out
+// or a budget was reached (the backgrounds made so far then keep their tiles, meshes built).
+bool read_background(ByteReader& in, RoomBudget& budget)
 {
     std::uint16_t id = 0;
     std::int32_t x = 0, y = 0;
     std::uint8_t layers = 0;
     if (!in.u16(id) || !in.i32(x) || !in.i32(y) || !in.u8(layers)) return false;
-    Background* first = background_create(x, y, id);
+    Background* first = budgeted_background(x, y, id, budget);
+    if (first == nullptr) return false;
     for (int l = 0; l < layers; ++l) {
         std::uint8_t ignored = 0, own_depth = 0;
         std::int32_t depth = 0, count = 0;
@@ -52,7 +86,11 @@ bool read_background(ByteReader& in)
         if (!in.i32(count)) return false;
         Background* target = first;
         if (own_depth == 1) {
-            target = background_create(x, y, id);
+            target = budgeted_background(x, y, id, budget);
+            if (target == nullptr) {
+                first->build_tile_mesh();
+                return false;
+            }
             target->depth = depth;
             draw_list_mark_dirty();
         }
@@ -61,6 +99,13 @@ bool read_background(ByteReader& in)
             std::int32_t tx = 0, ty = 0;
             std::uint16_t tile = 0;
             if (!in.i32(tx) || !in.i32(ty) || !in.u16(tile)) return false;
+            if (budget.tiles == max_room_tiles) {
+                if (target != first) target->build_tile_mesh();
+                first->build_tile_mesh();
+                log_stdout(too_many_tiles);
+                return false;
+            }
+            ++budget.tiles;
             target->add_tile(tx, ty, tile);
         }
         if (own_depth == 1) target->build_tile_mesh();
@@ -111,11 +156,21 @@ bool read_shapes(ByteReader& in)
     return true;
 }
 
-// Record 5: a grid with its shapes in cells, sized by the room size read so far.
-bool read_grid(ByteReader& in)
+// Record 5: a grid with its shapes in cells, sized by the room size read so far. False when the
+// load ends here: the data ran out, or the grid would take the room's grids past their budget
+// (checked before the layer is made or its grid replaced).
+bool read_grid(ByteReader& in, RoomBudget& budget)
 {
     std::uint16_t layer = 0, cw = 0, ch = 0, count = 0;
     if (!in.u16(layer) || !in.u16(cw) || !in.u16(ch) || !in.u16(count)) return false;
+    // The layer's old grid goes when the new one comes.
+    const std::int64_t replaced = layer < collision_layers.size() ? collision_layers[layer].grid_budget_cells() : 0;
+    const std::int64_t held = budget.grid_cells - replaced + grid_budget_cells(cw, ch, room_width, room_height);
+    if (held > max_room_grid_cells) {
+        log_stdout(too_many_grid_cells);
+        return false;
+    }
+    budget.grid_cells = held;
     CollisionLayer& target = get_collision_layer(layer);
     const bool grid_made = target.reset_grid(cw, ch, room_width, room_height);
     for (int i = 0; i < count; ++i) {
@@ -168,7 +223,9 @@ bool load_room(const std::string& path)
     const std::size_t first_new = instance_list.size();
     std::int32_t counter = 0;
     std::map<std::uint16_t, std::uint16_t> declared;
-    // Records until the data ends; a record cut short ends the load with what was applied.
+    RoomBudget budget;
+    // Records until the data ends; a record cut short or one past a budget ends the load with
+    // what was applied.
     for (std::uint8_t type = 0; in.u8(type);) {
         bool whole = true;
         switch (type) {
@@ -178,7 +235,7 @@ bool load_room(const std::string& path)
             if (whole) set_room_size(w, h);
             break;
         }
-        case 1: whole = read_background(in); break;
+        case 1: whole = read_background(in, budget); break;
         case 2: whole = read_object(in, declared, counter); break;
         case 3: whole = read_shapes(in); break;
         case 4: {
@@ -187,7 +244,7 @@ bool load_room(const std::string& path)
             if (whole) declared.try_emplace(type_id, length); // the first declaration wins
             break;
         }
-        case 5: whole = read_grid(in); break;
+        case 5: whole = read_grid(in, budget); break;
         default: break; // an unknown type byte is skipped alone
         }
         if (!whole) break;

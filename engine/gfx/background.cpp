@@ -108,9 +108,54 @@ bool in_tile_range(const BackgroundTile& t)
            t.y < tile_coordinate_limit;
 }
 
+// What a background without a tile sheet has: no rectangles.
+const std::shared_ptr<const std::vector<TileRect>>& no_tile_rects()
+{
+    static const auto none = std::make_shared<const std::vector<TileRect>>();
+    return none;
+}
+
+void log_tiles_left_out(std::uint32_t background_id)
+{
+    log_message("Background " + std::to_string(background_id) + ": more than " + std::to_string(max_background_tiles) +
+                " tiles, only the first are drawn");
+}
+
+// Tile positions from 0 in steps of step, up to end included (through) or excluded (before).
+std::int64_t steps_through(std::int64_t end, std::int64_t step)
+{
+    return end < 0 ? 0 : end / step + 1;
+}
+
+std::int64_t steps_before(std::int64_t end, std::int64_t step)
+{
+    return end <= 0 ? 0 : (end - 1) / step + 1;
+}
+
+// The grid of tiles an emulated repeat covers from (0, 0), one image size apart: from 0 to twice
+// the view, both ends included, with parallax; the view without, a single line keeping its first
+// tile even then.
+struct RepeatLayout {
+    std::int64_t columns = 0;
+    std::int64_t rows = 0;
+};
+
+RepeatLayout repeat_layout(bool repeat_x, bool repeat_y, bool parallax, std::int64_t iw, std::int64_t ih)
+{
+    const std::int64_t w = view.width;
+    const std::int64_t h = view.height;
+    if (repeat_x && repeat_y) {
+        if (parallax) return {steps_through(2 * w, iw), steps_through(2 * h, ih)};
+        return {steps_before(w, iw), steps_before(h, ih)};
+    }
+    if (repeat_x) return {parallax ? steps_through(2 * w, iw) : std::max<std::int64_t>(steps_before(w, iw), 1), 1};
+    return {1, parallax ? steps_through(2 * h, ih) : std::max<std::int64_t>(steps_before(h, ih), 1)};
+}
+
 } // namespace
 
-Background::Background(std::uint32_t id, int index_, int x_, int y_) : index(index_), x(x_), y(y_)
+Background::Background(std::uint32_t id, int index_, int x_, int y_)
+    : index(index_), x(x_), y(y_), tile_rects(no_tile_rects())
 {
     depth = 0;
     visible = true;
@@ -146,7 +191,7 @@ Background::Background(std::uint32_t id, int index_, int x_, int y_) : index(ind
     bounds_width = bounds_height = 0;
 
     if (tileset_mode) {
-        build_tile_uv_table();
+        share_tile_uv_table();
         build_tile_mesh();
         return;
     }
@@ -179,44 +224,30 @@ void Background::build_single_image()
     // A non-power-of-two image cannot use the texture's repeat wrap: lay it out as tiles.
     tile_width = w;
     tile_height = h;
-    build_tile_uv_table();
-    const auto iw = static_cast<int>(w);
-    const auto ih = static_cast<int>(h);
-    const int two_w = 2 * view.width;
-    const int two_h = 2 * view.height;
-    if (repeat_x && repeat_y) {
-        if (parallax) {
-            for (int tx = 0; tx <= two_w; tx += iw)
-                for (int ty = 0; ty <= two_h; ty += ih) {
-                    add_tile(tx, ty, 0);
-                    log_stdout("Add X: ") << tx << " Y:" << ty << "\n";
-                }
-        } else {
-            for (int tx = 0; tx < view.width; tx += iw)
-                for (int ty = 0; ty < view.height; ty += ih) add_tile(tx, ty, 0);
-        }
-    } else if (repeat_x) {
-        if (parallax) {
-            for (int tx = 0; tx <= two_w; tx += iw) add_tile(tx, 0, 0);
-        } else {
-            int tx = 0;
-            do {
-                add_tile(tx, 0, 0);
-                tx += iw;
-            } while (tx < view.width);
-        }
-    } else {
-        if (parallax) {
-            for (int ty = 0; ty <= two_h; ty += ih) add_tile(0, ty, 0);
-        } else {
-            int ty = 0;
-            do {
-                add_tile(0, ty, 0);
-                ty += ih;
-            } while (ty < view.height);
+    share_tile_uv_table();
+    const RepeatLayout layout = repeat_layout(repeat_x, repeat_y, parallax, w, h);
+    lay_out_repeat(layout.columns, layout.rows, repeat_x && repeat_y && parallax);
+    build_tile_mesh();
+}
+
+// Tile 0 over the layout, column by column, each announced on stdout when asked. The mesh draws
+// max_background_tiles in its line order, by columns when the layout is at least as wide as tall
+// and by rows otherwise; only those tiles are made, so the same ones are drawn.
+void Background::lay_out_repeat(std::int64_t columns, std::int64_t rows, bool announce)
+{
+    const std::int64_t most = max_background_tiles;
+    const bool by_columns = columns * tile_width >= rows * tile_height;
+    if (columns * rows > most) log_tiles_left_out(background_id);
+    for (std::int64_t c = 0; c < columns && (by_columns ? c * rows < most : c < most); ++c) {
+        const std::int64_t rows_here =
+            by_columns ? std::min(rows, most - c * rows) : std::min(rows, (most - 1 - c) / columns + 1);
+        for (std::int64_t r = 0; r < rows_here; ++r) {
+            const auto tx = static_cast<int>(c * tile_width);
+            const auto ty = static_cast<int>(r * tile_height);
+            add_tile(tx, ty, 0);
+            if (announce) log_stdout("Add X: ") << tx << " Y:" << ty << "\n";
         }
     }
-    build_tile_mesh();
 }
 
 void Background::build_shared_quad()
@@ -265,9 +296,21 @@ void Background::add_tile(int tx, int ty, std::uint16_t tile_index)
         }
 }
 
+// Every background of a record has its sheet and its tile size, so the first one's table serves
+// them all; the record keeps it.
+void Background::share_tile_uv_table()
+{
+    BackgroundRecord& rec = background_database[background_id];
+    if (rec.tile_rects == nullptr) {
+        build_tile_uv_table();
+        rec.tile_rects = tile_rects;
+    }
+    tile_rects = rec.tile_rects;
+}
+
 void Background::build_tile_uv_table()
 {
-    tile_rects.clear();
+    tile_rects = no_tile_rects();
     if (image == nullptr || tile_width == 0 || tile_height == 0) return;
     const std::uint32_t columns = static_cast<std::uint32_t>(image->width) / tile_width;
     const std::uint32_t rows = static_cast<std::uint32_t>(image->height) / tile_height;
@@ -278,12 +321,14 @@ void Background::build_tile_uv_table()
     const auto ph = static_cast<float>(image->padded_height);
     const auto tw = static_cast<float>(tile_width);
     const auto th = static_cast<float>(tile_height);
-    tile_rects.reserve(count);
+    auto rects = std::make_shared<std::vector<TileRect>>();
+    rects->reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
         const auto column = static_cast<float>(i % columns);
         const auto row = static_cast<float>(i / columns);
-        tile_rects.push_back({column * tw / pw, row * th / ph, (column + 1) * tw / pw, (row + 1) * th / ph});
+        rects->push_back({column * tw / pw, row * th / ph, (column + 1) * tw / pw, (row + 1) * th / ph});
     }
+    tile_rects = std::move(rects);
 }
 
 // What one mesh build works out about its tiles once they are sorted: the chunks along the lines,
@@ -315,7 +360,7 @@ void Background::build_tile_mesh()
 // A tile the mesh can draw: its index cuts a rectangle of the sheet and it lies in range.
 bool Background::drawable(const BackgroundTile& t) const
 {
-    return t.tile_index < tile_rects.size() && in_tile_range(t);
+    return t.tile_index < tile_rects->size() && in_tile_range(t);
 }
 
 // Tile width in column mode, tile height in row mode.
@@ -429,9 +474,7 @@ void Background::number_quads(TileMeshPlan& plan)
         if (quads == 0) first_line = column_mode ? tiles[i].x : tiles[i].y;
         plan.quad_of[i] = static_cast<std::int32_t>(quads++);
     }
-    if (capped)
-        log_message("Background " + std::to_string(background_id) + ": more than " +
-                    std::to_string(max_background_tiles) + " tiles, only the first are drawn");
+    if (capped) log_tiles_left_out(background_id);
     plan.first_key = floor_div(first_line, line_size());
 }
 
@@ -465,7 +508,7 @@ void Background::fill_tile_mesh(const TileMeshPlan& plan)
         const auto q = static_cast<std::uint32_t>(plan.quad_of[i]);
         if (plan.chunk_count != 0) add_to_chunk(plan, t, q);
         const int shown = track_animated_quad(t, q);
-        write_quad(&data[16 * static_cast<std::size_t>(q)], tile_rects[static_cast<std::size_t>(shown)],
+        write_quad(&data[16 * static_cast<std::size_t>(q)], (*tile_rects)[static_cast<std::size_t>(shown)],
                    static_cast<float>(t.x), static_cast<float>(t.y), ftw, fth);
     }
     for (std::size_t c = 0; c < column_starts.size(); ++c)
@@ -502,7 +545,7 @@ int Background::track_animated_quad(const BackgroundTile& t, std::uint32_t q)
     for (AnimatedTile& a : animated_tiles)
         if (a.tile_id == t.tile_index) {
             a.tiles.push_back(static_cast<std::uint16_t>(q));
-            const int frame = current_frame(a, tile_rects.size());
+            const int frame = current_frame(a, tile_rects->size());
             return frame >= 0 ? frame : t.tile_index;
         }
     return t.tile_index;
@@ -544,11 +587,11 @@ void Background::step_animated_tiles()
     }
     // Only the texture coordinates of the animated quads change.
     for (const AnimatedTile& a : animated_tiles) {
-        const int frame = current_frame(a, tile_rects.size());
+        const int frame = current_frame(a, tile_rects->size());
         if (frame < 0) continue;
         for (std::uint16_t q : a.tiles) {
             if (16u * q + 16u > mesh->float_count) continue;
-            write_uvs(&mesh->data[16u * q], tile_rects[static_cast<std::size_t>(frame)]);
+            write_uvs(&mesh->data[16u * q], (*tile_rects)[static_cast<std::size_t>(frame)]);
         }
     }
     if (mesh->buffer == 0 || mesh->float_count == 0) return;
@@ -701,6 +744,15 @@ Background* find_background_by_index(int index)
     for (Background* bg : background_list)
         if (bg->index == index) return bg;
     return nullptr;
+}
+
+void background_destroy_last()
+{
+    if (background_list.empty()) return;
+    Background* bg = background_list.back();
+    background_list.pop_back();
+    draw_list_remove(bg);
+    delete bg;
 }
 
 void clear_background_list()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ struct TileRect {
 
 // 16-bit vertex indices reach 16384 quads; drawable tiles past that are left out (logged).
 constexpr std::uint32_t max_background_tiles = 16384;
+// What the backgrounds of one room may hold together, so that a small file of many records cannot
+// take gigabytes. The tiles are those the file places and those emulated repeats lay out: 1 Mi is
+// 64 backgrounds drawing their most, several times a room a few thousand pixels a side in a
+// handful of full layers of 16-pixel tiles, which has far fewer than 1024 backgrounds too.
+constexpr std::uint32_t max_room_backgrounds = 1024;
+constexpr std::int64_t max_room_tiles = std::int64_t{1} << 20;
 // Tiles must lie strictly within this distance of the background's position to be drawn; damaged
 // room files cannot then overflow the bounds or blow up the chunk tables.
 constexpr std::int32_t tile_coordinate_limit = 1 << 20;
@@ -57,10 +64,11 @@ public:
     std::uint32_t span_height = 0;
     std::uint32_t background_id = 0;
     std::string image_file;
-    Texture* image = nullptr;                    // drawn now; null only for an empty background
-    gfx::VBO_Quad* quad = nullptr;               // the record's shared quad, never deleted here
-    std::vector<BackgroundTile> tiles;           // sorted by column (row) key once the mesh is built
-    std::vector<TileRect> tile_rects;            // per tile index of the sheet
+    Texture* image = nullptr;          // drawn now; null only for an empty background
+    gfx::VBO_Quad* quad = nullptr;     // the record's shared quad, never deleted here
+    std::vector<BackgroundTile> tiles; // sorted by column (row) key once the mesh is built
+    // Per tile index of the sheet, never null; the backgrounds of a record share their record's.
+    std::shared_ptr<const std::vector<TileRect>> tile_rects;
     std::vector<std::vector<int>> column_starts; // per chunk: index-list start of each column, then the end
     int first_line = 0;                          // x (column mode) or y (row mode) of the first drawn tile
     gfx::VBO_Tileset* mesh = nullptr;            // owned
@@ -98,7 +106,8 @@ public:
     void add_tile(int x, int y, std::uint16_t tile_index);
     // Sorts the tiles and rebuilds the chunked mesh; nothing while there are no tiles.
     void build_tile_mesh();
-    // The sheet's rectangle of every tile index, from the image and the tile size.
+    // The sheet's rectangle of every tile index, from the image and the tile size, as a table of
+    // this background's own.
     void build_tile_uv_table();
     // Position in tiles of the tile whose column (row) holds x (y) and whose other coordinate
     // equals y (x) exactly; no_tile when there is none.
@@ -117,6 +126,8 @@ private:
 
     void build_single_image();
     void build_shared_quad();
+    void share_tile_uv_table();
+    void lay_out_repeat(std::int64_t columns, std::int64_t rows, bool announce);
     void step_animated_tiles();
     void draw_tiles(bool emulated);
 
@@ -146,6 +157,9 @@ extern std::vector<Background*> background_list;
 Background* background_create(int x, int y, std::uint32_t background_id);
 // The first background of background_list with that index, or null.
 Background* find_background_by_index(int index);
+// Takes the last background of background_list off the list and the draw list and deletes it:
+// the room loader takes back one that would pass the room's budget.
+void background_destroy_last();
 // Takes every background of background_list off the draw list and deletes it.
 void clear_background_list();
 // Empties background_list and takes its backgrounds off the draw list without deleting them: a

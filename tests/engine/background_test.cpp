@@ -2,8 +2,10 @@
 #include <climits>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <GL/glew.h>
@@ -21,6 +23,7 @@
 #include "engine/object.h"
 #include "engine/texture.h"
 #include "tests/harness/harness.h"
+#include "tests/support/scoped_value.h"
 #include "tests/support/temp_folder.h"
 
 using namespace qir_tuln;
@@ -325,6 +328,101 @@ TEST_F(BackgroundTest, NonPowerOfTwoImageRepeatingBothWaysIsDrawnAsTiles)
     clear_screen();
     moving->draw();
     expect_picture(grab(), [](int sx, int sy) { return check48((sx + 50) % 48, (sy + 15) % 48); });
+}
+
+TEST_F(BackgroundTest, ARepeatOfATinyImageMakesOnlyTheTilesItDraws)
+{
+    write_png("bg_pixel1.png", 1, 1, [](int, int) { return white; });
+    write_png("bg_check48.png", 48, 48, check48);
+    struct Case {
+        const char* label;
+        const char* image;
+        int size; // of the square image
+        int view_width, view_height;
+        bool parallax;
+        int columns, rows; // of the whole repeat
+    };
+    const Case cases[] = {
+        {"one pixel in parallax", "bg_pixel1.png", 1, 640, 360, true, 1281, 721},
+        {"one pixel in parallax, view taller than wide", "bg_pixel1.png", 1, 360, 640, true, 721, 1281},
+        {"one pixel", "bg_pixel1.png", 1, 640, 360, false, 640, 360},
+        {"few enough to make every one", "bg_check48.png", 48, 640, 360, true, 27, 16},
+    };
+    std::uint32_t id = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const qir_tuln::testing::ScopedValue<int> width{view.width, c.view_width};
+        const qir_tuln::testing::ScopedValue<int> height{view.height, c.view_height};
+        put_record(id, image_record(c.image, true, true, c.parallax));
+        // The mesh draws its first tiles line by line, across the longer side: those are the ones made.
+        const bool by_columns = c.columns >= c.rows;
+        std::set<std::pair<int, int>> want;
+        for (int col = 0; col < c.columns; ++col)
+            for (int row = 0; row < c.rows; ++row)
+                if ((by_columns ? col * c.rows + row : row * c.columns + col) < static_cast<int>(max_background_tiles))
+                    want.insert({col * c.size, row * c.size});
+        const bool all = want.size() == static_cast<std::size_t>(c.columns * c.rows);
+
+        qir_tuln::testing::take_log();
+        qir_tuln::testing::CoutCapture out;
+        Background bg(id++, -1, 0, 0);
+        const std::string text = out.take();
+        std::set<std::pair<int, int>> made;
+        for (const BackgroundTile& t : bg.tiles) made.insert({t.x, t.y});
+        EXPECT_EQ(bg.tiles.size(), want.size());
+        EXPECT_TRUE(made == want);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), c.parallax ? static_cast<long>(want.size()) : 0L);
+        EXPECT_EQ(total_indices(*bg.mesh), 6 * want.size()); // every tile made is drawn
+        std::vector<std::string> log;                        // the texture's own lines left out
+        for (const std::string& line : qir_tuln::testing::take_log())
+            if (line.starts_with("Background ")) log.push_back(line);
+        ASSERT_EQ(log.size(), all ? 0u : 1u);
+        if (!all) {
+            EXPECT_NE(log[0].find("16384"), std::string::npos) << log[0];
+        }
+
+        if (c.view_width != 640 || c.size != 1) continue; // the picture only in the window's own view
+        clear_screen();
+        bg.draw();
+        expect_picture(grab(), [&](int sx, int sy) { return want.count({sx, sy}) != 0 ? white : black; });
+    }
+}
+
+TEST_F(BackgroundTest, BackgroundsOfARecordShareItsTileRectangles)
+{
+    put_record(40, tileset_record());
+    put_record(41, tileset_record());
+    write_png("bg_check48.png", 48, 48, check48);
+    put_record(42, image_record("bg_check48.png", true, true, false));
+    auto a = std::make_unique<Background>(40, -1, 0, 0);
+    auto b = std::make_unique<Background>(40, -1, 16, 16);
+    Background other(41, -1, 0, 0);
+    Background repeat_a(42, -1, 0, 0);
+    Background repeat_b(42, -1, 0, 0);
+    ASSERT_EQ(a->tile_rects->size(), 4u);
+    EXPECT_EQ(b->tile_rects, a->tile_rects); // one table for the record
+    EXPECT_EQ(background_database[40].tile_rects, a->tile_rects);
+    EXPECT_NE(other.tile_rects, a->tile_rects); // another record, another table
+    EXPECT_EQ(other.tile_rects->size(), 4u);
+    EXPECT_EQ(repeat_a.tile_rects->size(), 1u); // an emulated repeat's one tile
+    EXPECT_EQ(repeat_b.tile_rects, repeat_a.tile_rects);
+
+    // Cutting the sheet anew gives a table of the background's own; the record keeps its table.
+    b->build_tile_uv_table();
+    EXPECT_NE(b->tile_rects, a->tile_rects);
+    EXPECT_EQ(b->tile_rects->size(), 4u);
+    EXPECT_EQ(background_database[40].tile_rects, a->tile_rects);
+
+    // Resetting the databases drops the records' tables; a background keeps its own until it goes.
+    const std::weak_ptr<const std::vector<TileRect>> table = a->tile_rects;
+    reset_databases();
+    EXPECT_FALSE(table.expired());
+    put_record(40, tileset_record());
+    const Background fresh(40, -1, 0, 0);
+    EXPECT_NE(fresh.tile_rects, a->tile_rects); // cut again for the new record
+    a.reset();
+    b.reset();
+    EXPECT_TRUE(table.expired());
 }
 
 TEST_F(BackgroundTest, ParallaxMovesTheRepeatByTheFactorOfTheView)
@@ -649,7 +747,7 @@ TEST_F(BackgroundTest, DamagedLayersStayBoundedAndDrawWhatTheyCan)
         bg.add_tile(0, 0, 0);
         bg.add_tile(0, 16, 1);
         bg.build_tile_mesh();
-        EXPECT_TRUE(bg.tile_rects.empty());
+        EXPECT_TRUE(bg.tile_rects->empty());
         EXPECT_EQ(bg.tile_at(0, 0), no_tile);
         bg.step();
         clear_screen();

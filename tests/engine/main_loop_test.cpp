@@ -1,3 +1,4 @@
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/debug/debug_menu.h"
 #include "engine/engine.h"
 #include "engine/gfx/transition.h"
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/text/markup.h"
 #include "tests/harness/harness.h"
@@ -53,6 +55,11 @@ TEST_F(MainLoop, StartUpRunsInItsFixedOrderInAnEmptyFolder)
         at = found + piece.size();
     }
     EXPECT_EQ(out.rfind("Harness Version ", 0), 0u);
+}
+
+TEST_F(MainLoop, StartUpLeavesAFailedAllocationToTheFatalErrorPath)
+{
+    EXPECT_EQ(std::get_new_handler(), &out_of_memory);
 }
 
 TEST_F(MainLoop, StartUpKeepsTheTablesInstalledBeforeIt)

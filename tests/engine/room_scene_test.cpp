@@ -21,6 +21,7 @@
 #include "engine/room_writer.h"
 #include "engine/texture.h"
 #include "tests/harness/harness.h"
+#include "tests/support/temp_folder.h"
 
 using namespace qir_tuln;
 using qir_tuln::testing::TestObject;
@@ -141,4 +142,39 @@ TEST_F(RoomScene, AChangeFromAStepRunsTheTransitionAndTheNewRoom)
     EXPECT_EQ(arrival->steps, 0); // nothing steps while the transition runs
     ASSERT_TRUE(qir_tuln::testing::run_passes(1));
     EXPECT_EQ(arrival->steps, 1);
+}
+
+TEST_F(RoomScene, TilesThatRepeatsLayOutCountAgainstTheRoomsBudget)
+{
+    // A one-pixel image repeating both ways makes as many tiles as a background draws.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(s, "room_pixel.png"), 0);
+    SDL_FreeSurface(s);
+    BackgroundRecord& r = background_database[2];
+    r.id = 2;
+    r.image_file = "room_pixel.png";
+    r.repeat_x = r.repeat_y = true;
+    r.parallax_x = r.parallax_y = fix16_one;
+
+    const std::int64_t fitting = max_room_tiles / max_background_tiles;
+    RoomWriter w;
+    w.size(640, 360).object(1, 0, 0, 0);
+    for (std::int64_t i = 0; i <= fitting; ++i) w.background(2, 0, 0);
+    w.object(2, 0, 0, 0);
+    save("a.trm", w);
+    qir_tuln::testing::CoutCapture out;
+    ASSERT_TRUE(load_room("a.trm"));
+    EXPECT_EQ(out.take(), "Attempting to load room \"a.trm\"...\nRead File Header\n"
+                          "File Header is valid. Version of the file is 2\n"
+                          "Read Object Instance (ID: 1 X: 0 Y: 0 OID: 1 CustomInt: 0 Name: TestObject)\n"
+                          "The room has too many tiles. The rest of it is not loaded.\n");
+    ASSERT_EQ(background_list.size(), static_cast<std::size_t>(fitting));
+    for (const Background* bg : background_list) EXPECT_EQ(bg->tiles.size(), max_background_tiles);
+    EXPECT_EQ(instance_count(2), 0);
+    // The background that would have passed the budget is gone, from the draw list too.
+    EXPECT_EQ(draw_list.size(), static_cast<std::size_t>(fitting) + 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    render_draw_list();
+    EXPECT_EQ(pixel(5, 5), 0xFFFFFFu);
 }

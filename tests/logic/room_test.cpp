@@ -16,6 +16,7 @@
 #include "engine/camera.h"
 #include "engine/collision.h"
 #include "engine/engine.h"
+#include "engine/gfx/background.h"
 #include "engine/gfx/screen.h"
 #include "engine/object.h"
 #include "engine/room.h"
@@ -257,6 +258,107 @@ TEST_F(Rooms, DamagedFilesEndTheLoadWithWhatWasRead)
         save("r.trm", w);
         EXPECT_TRUE(load_room("r.trm"));
         EXPECT_EQ(instance_count(1), 1); // what came before the damage stays
+    }
+}
+
+// n tiles of 16 pixels, 256 to a row.
+RoomLayer tile_layer(std::int64_t n, bool own_depth = false)
+{
+    RoomLayer layer{own_depth, 5, {}};
+    for (std::int64_t i = 0; i < n; ++i)
+        layer.tiles.push_back(
+            {static_cast<std::int32_t>(16 * (i % 256)), static_cast<std::int32_t>(16 * (i / 256)), 1});
+    return layer;
+}
+
+TEST_F(Rooms, BudgetsEndTheLoadWhereTheRoomWouldPassThem)
+{
+    struct Case {
+        const char* label;
+        std::function<void(RoomWriter&)> records;
+        std::string line; // empty: the room stays within every budget and loads whole
+        std::size_t backgrounds;
+        std::int64_t tiles;
+        std::size_t grid_layers;
+    };
+    const std::string backgrounds_line = "The room has too many backgrounds. The rest of it is not loaded.\n";
+    const std::string tiles_line = "The room has too many tiles. The rest of it is not loaded.\n";
+    const std::string cells_line = "The room has too many collision cells. The rest of it is not loaded.\n";
+    // Grids of 65536 one-cell columns, as many as the budget holds.
+    const auto one_row_grids = static_cast<std::size_t>(max_room_grid_cells / (65536 * (1 + grid_column_cells)));
+    const Case cases[] = {
+        {"backgrounds",
+         [](RoomWriter& w) {
+             for (std::uint32_t i = 0; i <= max_room_backgrounds; ++i) w.background(999, 0, 0);
+         },
+         backgrounds_line, max_room_backgrounds, 0, 0},
+        {"own-depth layers are backgrounds too",
+         [](RoomWriter& w) {
+             for (std::uint32_t i = 0; i + 1 < max_room_backgrounds; ++i) w.background(999, 0, 0);
+             w.background(999, 0, 0, {tile_layer(1), tile_layer(0, true)});
+         },
+         backgrounds_line, max_room_backgrounds, 1, 0},
+        {"tiles over every background and layer",
+         [](RoomWriter& w) {
+             w.background(999, 0, 0, {tile_layer(max_room_tiles / 2), tile_layer(max_room_tiles / 2, true)});
+             w.background(999, 0, 0, {tile_layer(1)});
+         },
+         tiles_line, 3, max_room_tiles, 0},
+        {"grids on many layers",
+         [](RoomWriter& w) {
+             w.size(2047, 2047);
+             for (std::uint16_t l = 0; l < 3; ++l) w.grid(l, 1, 1, {{0, 0, 0, 4, 4}});
+         },
+         cells_line, 0, 0, 1},
+        {"one-row grids count their columns",
+         [&](RoomWriter& w) {
+             w.size(65535, 0);
+             for (std::size_t l = 0; l <= one_row_grids; ++l)
+                 w.grid(static_cast<std::uint16_t>(l), 1, 1, {{0, 0, 0, 4, 4}});
+         },
+         cells_line, 0, 0, one_row_grids},
+        {"a grid gives back the cells of the one it replaces",
+         [](RoomWriter& w) {
+             w.size(2047, 2047);
+             for (int i = 0; i < 3; ++i) w.grid(0, 1, 1, {{0, 0, 0, 4, 4}});
+         },
+         "", 0, 0, 1},
+        {"a large room of many layers",
+         [](RoomWriter& w) {
+             w.size(4096, 4096);
+             for (std::uint16_t l = 0; l < 8; ++l) w.grid(l, 16, 16, {{0, 0, 0, 256, 1}});
+             for (int b = 0; b < 8; ++b)
+                 w.background(999, 0, 0, {tile_layer(max_background_tiles), tile_layer(4096, true)});
+         },
+         "", 16, 8 * (max_background_tiles + 4096), 8},
+    };
+    const std::string object_line = "Read Object Instance (ID: 1 X: 0 Y: 0 OID: 1 CustomInt: 0 Name: (anonymous "
+                                    "namespace)::Thing)\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        flush_destroy_queue();
+        RoomWriter w;
+        w.object(1, 0, 0, 0);
+        c.records(w);
+        w.object(2, 0, 0, 0);
+        save("r.trm", w);
+        take_output();
+        ASSERT_TRUE(load_room("r.trm"));
+        const std::string last = c.line.empty() ? "Read Object Instance (ID: 2 X: 0 Y: 0 OID: 2 CustomInt: 0 Name: "
+                                                  "(anonymous namespace)::Thing)\n"
+                                                : c.line;
+        EXPECT_EQ(take_output(), attempting + header_ok + object_line + last);
+        EXPECT_EQ(instance_count(1), 1);                      // what came before stays
+        EXPECT_EQ(instance_count(2), c.line.empty() ? 1 : 0); // nothing past the budget is read
+        EXPECT_EQ(background_list.size(), c.backgrounds);
+        std::int64_t tiles = 0;
+        for (const Background* bg : background_list) tiles += static_cast<std::int64_t>(bg->tiles.size());
+        EXPECT_EQ(tiles, c.tiles);
+        EXPECT_EQ(collision_layers.size(), c.grid_layers); // a layer past the budget is not even made
+        for (const CollisionLayer& layer : collision_layers) {
+            EXPECT_FALSE(layer.grid.empty());
+            EXPECT_EQ(layer.grid_shapes.size(), 1u);
+        }
     }
 }
 
