@@ -16,6 +16,8 @@ namespace {
 CollisionLayer detached_layer;
 // The layers the last clear discarded, kept until the next one.
 std::vector<CollisionLayer> retired_layers;
+// Cell visits of the grid fills since the layers were last cleared: one room's.
+std::int64_t room_fill_visits = 0;
 
 // None until the game installs its own.
 std::optional<int> player_type_id;
@@ -246,8 +248,9 @@ void CollisionLayer::fill_grid_cells(CollisionShape* shape, std::int32_t x, std:
     if (first_column >= end_column || first_row >= end_row) return;
 
     const std::int64_t visits = (end_column - first_column) * (end_row - first_row);
-    if (visits > max_grid_fill_visits - fill_visits_) return;
+    if (visits > max_grid_fill_visits - fill_visits_ || visits > max_room_fill_visits - room_fill_visits) return;
     fill_visits_ += visits;
+    room_fill_visits += visits;
 
     const std::int64_t cw = std::max<std::int64_t>(cell_width, 1);
     const std::int64_t ch = std::max<std::int64_t>(cell_height, 1);
@@ -293,6 +296,7 @@ void clear_collision_layers()
     collision_layers.clear();
     retired_layers.push_back(std::move(detached_layer));
     detached_layer = CollisionLayer{};
+    room_fill_visits = 0;
 }
 
 void reset_collision_state()
@@ -300,6 +304,7 @@ void reset_collision_state()
     collision_layers.clear();
     retired_layers.clear();
     detached_layer = CollisionLayer{};
+    room_fill_visits = 0;
 }
 
 // --- layer queries ---------------------------------------------------------------------------

@@ -54,6 +54,9 @@ inline constexpr std::int64_t max_grid_columns = std::int64_t{1} << 16;
 inline constexpr std::size_t max_grid_shapes = 32768;
 // Cell visits of all the fills of one grid together: sixteen whole-grid fills of the largest grid.
 inline constexpr std::int64_t max_grid_fill_visits = std::int64_t{1} << 26;
+// Cell visits of every grid fill between two clears of the layers (one room): four grids' worth.
+// A file that makes a layer's grid again and again would otherwise load for minutes.
+inline constexpr std::int64_t max_room_fill_visits = std::int64_t{1} << 28;
 // What the grids of one room may hold together, each within the limits above: many grid records
 // would otherwise add up to gigabytes. Eight Mi cells (64 MiB of cell pointers) is over ten times
 // what a handful of layers of 16-pixel cells over a room a few thousand pixels a side needs. A
@@ -103,7 +106,8 @@ public:
     //   by a slope when rect_slope_overlap of the cell and the line (x, y)-(x + w, y + h) in pixels;
     //   by a circle when rect_circle_overlap of the cell and centre (x + w / 2, y + w / 2),
     //   radius w / 2, with the halves of the pixel width (the height is not used).
-    // A shape whose cells would take the grid's fills past max_grid_fill_visits fills none.
+    // A shape whose cells would take the grid's fills past max_grid_fill_visits, or all the grids'
+    // fills since the layers were last cleared past max_room_fill_visits, fills none.
     void fill_grid_cells(CollisionShape* shape, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
 
 private:

@@ -433,6 +433,28 @@ TEST_F(Collision, GridFillsAreBounded)
     EXPECT_EQ(layer.grid[0][0], fresh);
 }
 
+TEST_F(Collision, GridFillsOfOneRoomAreBoundedTogether)
+{
+    // A grid made again and again gets a fresh budget of its own each time, but not the room.
+    CollisionLayer layer;
+    const std::int64_t whole_fills = max_grid_fill_visits / max_grid_cells;
+    const std::int64_t whole_grids = max_room_fill_visits / max_grid_fill_visits;
+    for (std::int64_t g = 0; g < whole_grids; ++g) {
+        ASSERT_TRUE(layer.reset_grid(1, 1, 2047, 2047));
+        for (std::int64_t i = 0; i < whole_fills; ++i) layer.add_grid_shape(shape_rectangle, 0, 0, 2048, 2048);
+        ASSERT_NE(layer.grid[2047][2047], nullptr) << "grid " << g;
+    }
+    ASSERT_TRUE(layer.reset_grid(1, 1, 2047, 2047));
+    EXPECT_NE(layer.add_grid_shape(shape_rectangle, 0, 0, 2048, 2048), nullptr); // listed, but fills nothing
+    EXPECT_EQ(layer.grid[0][0], nullptr);
+
+    // The next room starts afresh.
+    clear_collision_layers();
+    ASSERT_TRUE(layer.reset_grid(1, 1, 2047, 2047));
+    const CollisionShape* fresh = layer.add_grid_shape(shape_rectangle, 0, 0, 2048, 2048);
+    EXPECT_EQ(layer.grid[0][0], fresh);
+}
+
 // --- grid queries ----------------------------------------------------------------------------
 
 TEST_F(Collision, GridRunsCountOncePerRunAcrossColumns)
