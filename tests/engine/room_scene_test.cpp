@@ -1,4 +1,5 @@
 // Rooms with backgrounds, drawn; and room changes behind a transition, from inside a step.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,28 @@ TEST_F(RoomScene, AChangeFromAStepRunsTheTransitionAndTheNewRoom)
     EXPECT_EQ(arrival->steps, 0); // nothing steps while the transition runs
     ASSERT_TRUE(qir_tuln::testing::run_passes(1));
     EXPECT_EQ(arrival->steps, 1);
+}
+
+TEST_F(RoomScene, AnObjectThatLeavesTheRoomAsItGoesIsDeletedOnce)
+{
+    save("a.trm", RoomWriter().size(640, 360).object(1, 0, 0, 0).object(1, 16, 0, 0));
+    save("b.trm", RoomWriter().size(640, 360).object(2, 0, 0, 0));
+    ASSERT_TRUE(load_room("a.trm"));
+    flush_destroy_queue();
+    transition_passes = 0;
+    auto* door = static_cast<TestObject*>(instance_first(1));
+    door->on_destroying = [](TestObject&) { change_room("b.trm", &test_transition); };
+    door->on_step = [](TestObject& self) {
+        instance_destroy(&self);
+        // Queued once by the room change; a second entry would be deleted twice at the flush.
+        EXPECT_EQ(std::count(destroy_queue.begin(), destroy_queue.end(), &self), 1);
+    };
+    ASSERT_TRUE(qir_tuln::testing::run_passes(3));
+    EXPECT_EQ(current_room_path, "b.trm");
+    EXPECT_FALSE(transition_active);
+    ASSERT_EQ(instance_list.size(), 1u);
+    EXPECT_EQ(instance_list[0]->type_id, 2);
+    EXPECT_TRUE(destroy_queue.empty());
 }
 
 TEST_F(RoomScene, TilesThatRepeatsLayOutCountAgainstTheRoomsBudget)

@@ -95,6 +95,11 @@ void TestObject::draw()
     if (on_draw) on_draw(*this);
 }
 
+void TestObject::on_destroy()
+{
+    if (on_destroying) on_destroying(*this);
+}
+
 const GameTables& test_tables()
 {
     static const GameTables tables{

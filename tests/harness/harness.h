@@ -17,10 +17,12 @@ struct TestObject : ObjectNoop {
     using ObjectNoop::ObjectNoop;
     std::function<void(TestObject&)> on_step;
     std::function<void(TestObject&)> on_draw;
+    std::function<void(TestObject&)> on_destroying;
     int steps = 0;
     int draws = 0;
     void step() override;
     void draw() override;
+    void on_destroy() override;
 };
 
 struct FactoryCall {
