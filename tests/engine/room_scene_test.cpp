@@ -1,6 +1,8 @@
 // Rooms with backgrounds, drawn; and room changes behind a transition, from inside a step.
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <GL/glew.h>
@@ -143,6 +145,29 @@ TEST_F(RoomScene, AChangeFromAStepRunsTheTransitionAndTheNewRoom)
     EXPECT_EQ(arrival->steps, 0); // nothing steps while the transition runs
     ASSERT_TRUE(qir_tuln::testing::run_passes(1));
     EXPECT_EQ(arrival->steps, 1);
+}
+
+TEST_F(RoomScene, BackgroundsAndTilesAtTheEdgesOfTheIntRangeDrawWithoutWrapping)
+{
+    // Room data may place anything anywhere: far tiles and backgrounds are culled, never wrapped
+    // round into the view.
+    const std::int32_t far = INT32_MAX - 8;
+    const std::int32_t near_min = INT32_MIN + 8;
+    RoomLayer edges{false, 0, {{0, 0, 0}, {far, 0, 1}, {0, far, 1}, {near_min, 0, 2}, {0, near_min, 2}, {far, far, 3}}};
+    save("a.trm", RoomWriter()
+                      .size(640, 360)
+                      .background(3, 0, 0, {edges})
+                      .background(3, far, near_min, {RoomLayer{false, 0, {{0, 0, 1}}}})
+                      .background(3, near_min, far, {RoomLayer{false, 0, {{0, 0, 2}}}})
+                      .object(1, far, near_min, 0)
+                      .object(1, near_min, far, 0));
+    ASSERT_TRUE(load_room("a.trm"));
+    ASSERT_TRUE(qir_tuln::testing::run_passes(2));
+    glClear(GL_COLOR_BUFFER_BIT);
+    render_draw_list();
+    EXPECT_EQ(pixel(4, 4), 0xFF0000u); // the one tile inside the view
+    for (const auto& [x, y] : {std::pair{20, 4}, {4, 20}, {320, 180}, {636, 4}, {4, 356}, {636, 356}})
+        EXPECT_EQ(pixel(x, y), 0x000000u) << x << ", " << y;
 }
 
 TEST_F(RoomScene, AnObjectThatLeavesTheRoomAsItGoesIsDeletedOnce)
