@@ -450,12 +450,10 @@ void stir_camera()
     screen_shake_offset_y = 4;
 }
 
-TEST_F(Camera, ResetForARoomClearsTheCameraState)
+// What both resets clear: the view's place, the target, the override, the follow settings, the
+// bounds and the shake.
+void expect_camera_cleared()
 {
-    stir_camera();
-
-    reset_camera_for_room();
-
     EXPECT_EQ(view.x, 0);
     EXPECT_EQ(view.y, 0);
     EXPECT_EQ(camera_target_id, -1);
@@ -478,8 +476,17 @@ TEST_F(Camera, ResetForARoomClearsTheCameraState)
     EXPECT_EQ(screen_shake_offset_x, 0);
     EXPECT_EQ(screen_shake_offset_y, 0);
     EXPECT_TRUE(screen_shake_timer.finished);
-    EXPECT_FALSE(screen_shake_timer.paused);
     EXPECT_FALSE(screen_shake_timer.fired);
+}
+
+TEST_F(Camera, ResetForARoomClearsTheCameraState)
+{
+    stir_camera();
+
+    reset_camera_for_room();
+
+    expect_camera_cleared();
+    EXPECT_FALSE(screen_shake_timer.paused);
     // Start-up settings, the last update's result and the room size are not the camera's to reset.
     EXPECT_EQ(camera_max_step_x, 9);
     EXPECT_EQ(camera_max_step_y, 10);
@@ -494,24 +501,7 @@ TEST_F(Camera, ResetToStartUpAlsoTakesBackTheStepsTheMovementAndTheRoomSize)
 
     reset_camera_state();
 
-    EXPECT_EQ(view.x, 0);
-    EXPECT_EQ(view.y, 0);
-    EXPECT_EQ(camera_target_id, -1);
-    EXPECT_FALSE(camera_override);
-    EXPECT_EQ(camera_override_x, -1);
-    EXPECT_EQ(camera_override_y, -1);
-    EXPECT_FALSE(camera_smooth);
-    EXPECT_EQ(camera_offset_x, 0);
-    EXPECT_EQ(camera_offset_y, 0);
-    EXPECT_EQ(camera_margin_x, 0);
-    EXPECT_EQ(camera_margin_y, 0);
-    EXPECT_FALSE(camera_bounds.enabled);
-    EXPECT_EQ(camera_bounds.max_x, 0);
-    EXPECT_EQ(screen_shake_strength, 0);
-    EXPECT_EQ(screen_shake_angle, 0);
-    EXPECT_EQ(screen_shake_magnitude, 0);
-    EXPECT_EQ(screen_shake_offset_x, 0);
-    EXPECT_EQ(screen_shake_offset_y, 0);
+    expect_camera_cleared();
     // The shake timer as it starts: stopped, paused and with no frames left.
     EXPECT_EQ(screen_shake_timer.frames, 0);
     EXPECT_TRUE(screen_shake_timer.finished);
