@@ -195,13 +195,6 @@ bool CollisionLayer::reset_grid(std::uint16_t cw, std::uint16_t ch, int room_wid
     return true;
 }
 
-std::int64_t CollisionLayer::grid_budget_cells() const
-{
-    if (grid.empty()) return 0;
-    const auto columns = static_cast<std::int64_t>(grid.size());
-    return GridExtent{columns, static_cast<std::int64_t>(grid.front().size())}.budget_cells();
-}
-
 std::int64_t grid_budget_cells(std::uint16_t cw, std::uint16_t ch, int room_width, int room_height)
 {
     const GridExtent extent = grid_extent(cw, ch, room_width, room_height);

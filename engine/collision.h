@@ -91,8 +91,6 @@ public:
     // cells (a negative room size counts as 0). False, leaving no grid but the cell size stored,
     // when that is more than max_grid_cells cells or max_grid_columns columns.
     bool reset_grid(std::uint16_t cell_width, std::uint16_t cell_height, int room_width, int room_height);
-    // What the layer's grid counts against max_room_grid_cells (0 without a grid).
-    std::int64_t grid_budget_cells() const;
     // Room loading, one shape of the grid record, given in cells: appends a grid shape in pixels
     // (index = its position, kind as add_shape stores it; a pixel size past the 16-bit range is
     // held at its end) and gives it every cell it touches (fill_grid_cells). Null, appending nothing, once the layer

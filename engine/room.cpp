@@ -41,7 +41,7 @@ void retire_old_room()
 struct RoomBudget {
     std::uint32_t backgrounds = 0;
     std::int64_t tiles = 0;      // placed by the file or laid out by a background itself
-    std::int64_t grid_cells = 0; // as grid_budget_cells counts them, over every layer
+    std::int64_t grid_cells = 0; // as grid_budget_cells counts them, over every grid made
 };
 
 const char* const too_many_backgrounds = "The room has too many backgrounds. The rest of it is not loaded.\n";
@@ -163,9 +163,9 @@ bool read_grid(ByteReader& in, RoomBudget& budget)
 {
     std::uint16_t layer = 0, cw = 0, ch = 0, count = 0;
     if (!in.u16(layer) || !in.u16(cw) || !in.u16(ch) || !in.u16(count)) return false;
-    // The layer's old grid goes when the new one comes.
-    const std::int64_t replaced = layer < collision_layers.size() ? collision_layers[layer].grid_budget_cells() : 0;
-    const std::int64_t held = budget.grid_cells - replaced + grid_budget_cells(cw, ch, room_width, room_height);
+    // A grid made again on its layer counts again: each one is allocated and cleared, and a file of
+    // nothing but grid records on one layer would otherwise load for minutes.
+    const std::int64_t held = budget.grid_cells + grid_budget_cells(cw, ch, room_width, room_height);
     if (held > max_room_grid_cells) {
         log_stdout(too_many_grid_cells);
         return false;

@@ -317,10 +317,16 @@ TEST_F(Rooms, BudgetsEndTheLoadWhereTheRoomWouldPassThem)
                  w.grid(static_cast<std::uint16_t>(l), 1, 1, {{0, 0, 0, 4, 4}});
          },
          cells_line, 0, 0, one_row_grids},
-        {"a grid gives back the cells of the one it replaces",
+        {"a grid made again on its layer counts again",
          [](RoomWriter& w) {
              w.size(2047, 2047);
              for (int i = 0; i < 3; ++i) w.grid(0, 1, 1, {{0, 0, 0, 4, 4}});
+         },
+         cells_line, 0, 0, 1},
+        {"small grids made again on their layer load",
+         [](RoomWriter& w) {
+             w.size(640, 360);
+             for (int i = 0; i < 3; ++i) w.grid(0, 16, 16, {{0, 0, 0, 4, 4}});
          },
          "", 0, 0, 1},
         {"a large room of many layers",
