@@ -33,6 +33,7 @@ namespace {
 // of losses records it, so a second loss cannot make the music stay paused for good.
 bool music_paused_before_focus_loss = false;
 bool paused_for_focus_loss = false;
+AudioRequestObserver audio_request_observer = nullptr;
 
 // SDL memory streams take an int size.
 bool streamable(const std::vector<std::uint8_t>& bytes)
@@ -262,8 +263,14 @@ void resume_audio_on_focus_gain()
     paused_for_focus_loss = false;
 }
 
+void set_audio_request_observer(AudioRequestObserver observer)
+{
+    audio_request_observer = observer;
+}
+
 void play_sound(int id)
 {
+    if (audio_request_observer != nullptr) audio_request_observer(false, id);
     const auto it = sound_cache.find(id);
     Mix_Chunk* chunk = it != sound_cache.end() ? it->second : load_sound(id);
     if (chunk == nullptr || !audio_open) return;
@@ -293,6 +300,7 @@ int sound_id_from_name(const std::string& name)
 
 bool play_music(int id)
 {
+    if (audio_request_observer != nullptr) audio_request_observer(true, id);
     const std::string path = music_path(id);
     // A paused track stays paused: asking for it again is not a resume.
     if (audio_open && path == current_music_path && (Mix_PlayingMusic() || Mix_PausedMusic())) return true;

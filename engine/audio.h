@@ -66,6 +66,11 @@ extern std::string current_music_path;
 extern std::vector<std::uint8_t> music_buffer;
 extern SDL_RWops* music_stream;
 
+// Told of every sound and track asked for, before anything is loaded or played: the tests record
+// what the game asks to hear, with or without a device and files. None by default.
+using AudioRequestObserver = void (*)(bool music, int id);
+void set_audio_request_observer(AudioRequestObserver observer);
+
 // Plays the sound once on the first free channel, loading it first when it is not cached.
 // Nothing plays when it cannot be loaded; with every channel busy the mixer drops it.
 void play_sound(int id);

@@ -232,6 +232,21 @@ TEST_F(Audio, WithEveryChannelBusyASoundIsDroppedQuietly)
     EXPECT_EQ(log(), std::vector<std::string>{});
 }
 
+TEST_F(Audio, EveryRequestIsReportedWhetherOrNotItPlays)
+{
+    make_archive({{"sfx/gate.wav", make_wav()}});
+    qir_tuln::testing::take_sounds();
+    qir_tuln::testing::take_music();
+    play_sound(2);  // plays
+    play_sound(3);  // no such file
+    play_sound(99); // no such id
+    play_music(1);
+    play_sound(2);
+    EXPECT_EQ(qir_tuln::testing::take_sounds(), (std::vector<int>{2, 3, 99, 2}));
+    EXPECT_EQ(qir_tuln::testing::take_music(), std::vector<int>{1});
+    EXPECT_EQ(qir_tuln::testing::take_sounds(), std::vector<int>{});
+}
+
 TEST_F(Audio, AFailedSoundIsLoggedAtEveryPlayAndNeverCached)
 {
     write_loose("sfx/break.wav", Bytes(200, 0x41)); // not a sound

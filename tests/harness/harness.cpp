@@ -28,6 +28,14 @@ void record_log(void* userdata, int category, SDL_LogPriority priority, const ch
     if (default_log_output != nullptr) default_log_output(userdata, category, priority, message);
 }
 
+std::vector<int> sounds_asked;
+std::vector<int> music_asked;
+
+void record_audio_request(bool music, int id)
+{
+    (music ? music_asked : sounds_asked).push_back(id);
+}
+
 constexpr SoundTableEntry test_sounds[] = {
     {0, "SND_type", "sfx/type.wav"},     {1, "SND_tick", "sfx/type.wav"}, // one file under two ids
     {2, "SND_gate", "sfx/gate.wav"},     {3, "SND_tap", "sfx/tap.wav"},       {4, "SND_break", "sfx/break.wav"},
@@ -66,9 +74,12 @@ public:
         SDL_LogSetOutputFunction(&record_log, default_log_data);
         CoutCapture out;
         const char* argv[] = {"tuln_tests", nullptr};
+        set_audio_request_observer(&record_audio_request);
         engine_startup(1, argv);
         captured_startup = out.take();
         log_lines.clear();
+        sounds_asked.clear();
+        music_asked.clear();
     }
 
     void TearDown() override
@@ -123,6 +134,20 @@ const std::string& game_folder()
 const std::string& startup_output()
 {
     return captured_startup;
+}
+
+std::vector<int> take_sounds()
+{
+    std::vector<int> taken;
+    taken.swap(sounds_asked);
+    return taken;
+}
+
+std::vector<int> take_music()
+{
+    std::vector<int> taken;
+    taken.swap(music_asked);
+    return taken;
 }
 
 std::vector<std::string> take_log()

@@ -47,6 +47,11 @@ const std::string& startup_output();
 // SDL log lines written since the last call (start-up's are dropped).
 std::vector<std::string> take_log();
 
+// The sound ids and track ids play_sound and play_music were asked for since the last call, in
+// order (start-up's are dropped).
+std::vector<int> take_sounds();
+std::vector<int> take_music();
+
 // Runs n passes of the main loop back to back, without pacing. False when the loop ended.
 bool run_passes(int n);
 
