@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gfx/screen.h"
 #include "engine/input/bindings.h"
 #include "engine/object.h"
 #include "engine/room.h"
@@ -380,6 +381,30 @@ TEST_F(MessageQueue, AFastPageShowsEveryByteInOrder)
     EXPECT_EQ(before, text);
     EXPECT_EQ(sounds(), std::vector<std::string>(static_cast<std::size_t>(audible_frames), type_wav))
         << "one letter sound in each frame that typed a letter";
+}
+
+TEST_F(MessageQueue, DrawingInScreenSpaceLeavesTheViewWhereItWas)
+{
+    obj_message_queue* queue = open({page("Hi\\!there"), page("Caption\\!", true, false)});
+    ASSERT_NE(queue, nullptr);
+    // Fading in, typing, waiting with the marker on the frame, then a caption's marker after its text.
+    for (const int passes : {3, 8, 1}) {
+        ASSERT_TRUE(run_passes(passes));
+        set_view_position(37, 21);
+        queue->draw();
+        EXPECT_EQ(view.x, 37) << passes;
+        EXPECT_EQ(view.y, 21) << passes;
+    }
+    ASSERT_GT(passes_until_waiting(queue), 0);
+    confirm();
+    ASSERT_GT(passes_until_waiting(queue), 0);
+    confirm();
+    ASSERT_GT(passes_until_waiting(queue), 0);
+    ASSERT_FALSE(queue->messages.front().fade);
+    set_view_position(-5, 9);
+    queue->draw();
+    EXPECT_EQ(view.x, -5);
+    EXPECT_EQ(view.y, 9);
 }
 
 TEST_F(MessageQueue, AnInstantRunJustBeforeAPageBreakIsShownWholeWithItsPage)
