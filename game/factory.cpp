@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "game/ui/message_box.h"
+#include "game/ui/message_queue.h"
 #include "game/ui/modal_choice.h"
 
 namespace qir_tuln::game {
@@ -13,6 +14,10 @@ Object* create_object_of_type(int x, int y, int type_id, int custom_int, std::in
     Object* obj = nullptr;
     int depth = 0;
     switch (type_id) {
+    case 1:
+        obj = new obj_message_queue(x, y, type_id, custom_int, instance_id);
+        depth = -10000;
+        break;
     case 2:
         obj = new obj_modal_choice(x, y, type_id, custom_int, instance_id);
         depth = -10001; // in front of its frame box
