@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/game_tables.h"
 #include "engine/input/bindings.h"
@@ -25,6 +26,7 @@ struct GameLoopTest : ::testing::Test {
         set_object_factory(&game::create_object_of_type);
         set_game_tables(game::game_tables());
         take_log();
+        take_sounds();
     }
     void TearDown() override
     {
@@ -33,15 +35,14 @@ struct GameLoopTest : ::testing::Test {
         set_game_tables(test_tables());
     }
 
-    // The sound files asked for since the last call, in order. The harness folder holds none, so
-    // every request logs the file it wanted.
+    // The files of the sounds asked for since the last call, in order.
     static std::vector<std::string> sounds()
     {
-        const std::string prefix = "Couldn't load sound \"";
         std::vector<std::string> asked;
-        for (const std::string& line : take_log())
-            if (line.rfind(prefix, 0) == 0)
-                asked.push_back(line.substr(prefix.size(), line.size() - prefix.size() - 1));
+        for (int id : take_sounds())
+            asked.push_back(id >= 0 && static_cast<std::size_t>(id) < sound_table.size()
+                                ? sound_table[static_cast<std::size_t>(id)].file
+                                : "unknown sound " + std::to_string(id));
         return asked;
     }
 
