@@ -3,9 +3,12 @@
 #include <string>
 
 #include "engine/log.h"
+#include "game/ui/healthbar_enemy.h"
+#include "game/ui/hud.h"
 #include "game/ui/message_box.h"
 #include "game/ui/message_queue.h"
 #include "game/ui/modal_choice.h"
+#include "game/ui/popup_pickup.h"
 
 namespace qir_tuln::game {
 
@@ -24,6 +27,22 @@ Object* create_object_of_type(int x, int y, int type_id, int custom_int, std::in
         break;
     case 4:
         obj = new obj_message_box(x, y, type_id, custom_int, instance_id);
+        depth = -10000;
+        break;
+    case 20:
+        obj = new obj_hud(x, y, type_id, custom_int, instance_id);
+        depth = -10003;
+        break;
+    case 21:
+        obj = new obj_healthbar_enemy(x, y, type_id, custom_int, instance_id);
+        depth = -10000;
+        break;
+    case 34:
+        obj = new obj_popup_pickup_shuriken(x, y, type_id, custom_int, instance_id);
+        depth = -10000;
+        break;
+    case 39:
+        obj = new obj_popup_pickup_health(x, y, type_id, custom_int, instance_id);
         depth = -10000;
         break;
     default:

@@ -13,6 +13,7 @@
 #include "engine/input/bindings.h"
 #include "engine/object.h"
 #include "game/factory.h"
+#include "game/progress.h"
 #include "game/tables.h"
 #include "tests/harness/harness.h"
 
@@ -25,6 +26,8 @@ struct GameLoopTest : ::testing::Test {
         reset_bindings();
         set_object_factory(&game::create_object_of_type);
         set_game_tables(game::game_tables());
+        game::reset_game_progress();
+        game::set_freeze_flags(0);
         take_log();
         take_sounds();
     }
