@@ -227,6 +227,18 @@ void set_camera_target(int instance_id)
     camera_target_id = instance_id;
 }
 
+void set_camera_override(bool on)
+{
+    camera_override = on;
+}
+
+void set_camera_fixed_point(int x, int y)
+{
+    camera_override = true;
+    camera_override_x = x;
+    camera_override_y = y;
+}
+
 void set_camera_max_step(int x, int y)
 {
     camera_max_step_x = x;

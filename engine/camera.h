@@ -61,6 +61,11 @@ void set_room_size(int width, int height);
 // Follows the object with this instance id; -1 follows nothing.
 void set_camera_target(int instance_id);
 
+// Aims at the fixed point instead of the followed object while on; the point stays when it goes off.
+void set_camera_override(bool on);
+// Aims at (x, y) from now on: the override on, at that point.
+void set_camera_fixed_point(int x, int y);
+
 // The largest smooth move per frame on each axis, in pixels.
 void set_camera_max_step(int x, int y);
 

@@ -206,22 +206,20 @@ void VKMActionStackParserBase::op_wait_message_queue(ActionStackEntry&)
 
 void VKMActionStackParserBase::op_camera_follow(ActionStackEntry& entry)
 {
-    camera_override = false;
+    set_camera_override(false);
     set_camera_target(entry.target);
     advance();
 }
 
 void VKMActionStackParserBase::op_camera_fixed_point(ActionStackEntry& entry)
 {
-    camera_override = true;
-    camera_override_x = entry.value;
-    camera_override_y = entry.y;
+    set_camera_fixed_point(entry.value, entry.y);
     advance();
 }
 
 void VKMActionStackParserBase::op_camera_set_override(ActionStackEntry& entry)
 {
-    camera_override = entry.override_flag != 0;
+    set_camera_override(entry.override_flag != 0);
     advance();
 }
 
