@@ -78,6 +78,11 @@ bool read_background(ByteReader& in, RoomBudget& budget)
     if (!in.u16(id) || !in.i32(x) || !in.i32(y) || !in.u8(layers)) return false;
     Background* first = budgeted_background(x, y, id, budget);
     if (first == nullptr) return false;
+    // Where a budget ends the load, the backgrounds made so far keep their tiles, meshes built.
+    const auto build_made_meshes = [first](Background* current) {
+        if (current != nullptr && current != first) current->build_tile_mesh();
+        first->build_tile_mesh();
+    };
     for (int l = 0; l < layers; ++l) {
         std::uint8_t ignored = 0, own_depth = 0;
         std::int32_t depth = 0, count = 0;
@@ -88,7 +93,7 @@ bool read_background(ByteReader& in, RoomBudget& budget)
         if (own_depth == 1) {
             target = budgeted_background(x, y, id, budget);
             if (target == nullptr) {
-                first->build_tile_mesh();
+                build_made_meshes(nullptr);
                 return false;
             }
             target->depth = depth;
@@ -100,8 +105,7 @@ bool read_background(ByteReader& in, RoomBudget& budget)
             std::uint16_t tile = 0;
             if (!in.i32(tx) || !in.i32(ty) || !in.u16(tile)) return false;
             if (budget.tiles == max_room_tiles) {
-                if (target != first) target->build_tile_mesh();
-                first->build_tile_mesh();
+                build_made_meshes(target);
                 log_stdout(too_many_tiles);
                 return false;
             }

@@ -12,47 +12,41 @@
 
 namespace qir_tuln::game {
 
+namespace {
+
+template <typename T>
+Object* make(int x, int y, int type_id, int custom_int, std::int32_t instance_id)
+{
+    return new T(x, y, type_id, custom_int, instance_id);
+}
+
+struct ObjectType {
+    int type_id;
+    Object* (*create)(int x, int y, int type_id, int custom_int, std::int32_t instance_id);
+    int depth;
+};
+
+constexpr ObjectType object_types[] = {
+    {1, &make<obj_message_queue>, -10000},        {2, &make<obj_modal_choice>, -10001}, // in front of its frame box
+    {4, &make<obj_message_box>, -10000},          {20, &make<obj_hud>, -10003},
+    {21, &make<obj_healthbar_enemy>, -10000},     {34, &make<obj_popup_pickup_shuriken>, -10000},
+    {39, &make<obj_popup_pickup_health>, -10000},
+};
+
+} // namespace
+
 Object* create_object_of_type(int x, int y, int type_id, int custom_int, std::int32_t instance_id)
 {
-    Object* obj = nullptr;
-    int depth = 0;
-    switch (type_id) {
-    case 1:
-        obj = new obj_message_queue(x, y, type_id, custom_int, instance_id);
-        depth = -10000;
-        break;
-    case 2:
-        obj = new obj_modal_choice(x, y, type_id, custom_int, instance_id);
-        depth = -10001; // in front of its frame box
-        break;
-    case 4:
-        obj = new obj_message_box(x, y, type_id, custom_int, instance_id);
-        depth = -10000;
-        break;
-    case 20:
-        obj = new obj_hud(x, y, type_id, custom_int, instance_id);
-        depth = -10003;
-        break;
-    case 21:
-        obj = new obj_healthbar_enemy(x, y, type_id, custom_int, instance_id);
-        depth = -10000;
-        break;
-    case 34:
-        obj = new obj_popup_pickup_shuriken(x, y, type_id, custom_int, instance_id);
-        depth = -10000;
-        break;
-    case 39:
-        obj = new obj_popup_pickup_health(x, y, type_id, custom_int, instance_id);
-        depth = -10000;
-        break;
-    default:
-        // The other classes arrive with the rest of the gameplay; until then their ids are unknown.
-        log_message("Creation of unknown object of ID " + std::to_string(type_id) +
-                    " requested. This will probably crash.");
-        return nullptr;
+    for (const ObjectType& type : object_types) {
+        if (type.type_id != type_id) continue;
+        Object* obj = type.create(x, y, type_id, custom_int, instance_id);
+        obj->depth = type.depth;
+        return obj;
     }
-    obj->depth = depth;
-    return obj;
+    // The other classes arrive with the rest of the gameplay; until then their ids are unknown.
+    log_message("Creation of unknown object of ID " + std::to_string(type_id) +
+                " requested. This will probably crash.");
+    return nullptr;
 }
 
 } // namespace qir_tuln::game

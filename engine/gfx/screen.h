@@ -86,6 +86,20 @@ void set_viewport(int width, int height, int scale);
 void reset_projection();
 // Puts the view's top-left corner at (x, y) in the room; the camera moves it.
 void set_view_position(int x, int y);
+
+// For as long as it lives the view sits at the room's origin, so what is drawn at (x, y) lands at
+// screen pixel (x, y) whatever the camera does (boxes, menus, the HUD); then the view goes back.
+class ScreenSpaceDrawing {
+public:
+    ScreenSpaceDrawing() : x_(view.x), y_(view.y) { set_view_position(0, 0); }
+    ~ScreenSpaceDrawing() { set_view_position(x_, y_); }
+    ScreenSpaceDrawing(const ScreenSpaceDrawing&) = delete;
+    ScreenSpaceDrawing& operator=(const ScreenSpaceDrawing&) = delete;
+
+private:
+    int x_;
+    int y_;
+};
 // Recreates the output texture and quad for the current zoom and window size.
 void rebuild_output_target();
 // Captures the frame into a texture (0: a new one). The caller deletes the record, not the GL texture.

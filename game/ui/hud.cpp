@@ -63,10 +63,7 @@ int obj_hud::slide_y() const
 
 void obj_hud::draw()
 {
-    // The HUD lives in screen space, whatever the camera does.
-    const int view_x = view.x;
-    const int view_y = view.y;
-    set_view_position(0, 0);
+    const ScreenSpaceDrawing screen_space;
     const int top = slide_y();
 
     frame_sprite.draw(3, 3, top);
@@ -83,7 +80,6 @@ void obj_hud::draw()
 
     if (story_flag_set(story_flag_ladder_carried)) icon_a.draw(3, 26, top);
     if (story_flag_set(story_flag_rope_carried)) icon_b.draw(3, 26, top);
-    set_view_position(view_x, view_y);
 }
 
 } // namespace qir_tuln::game

@@ -40,10 +40,7 @@ void obj_message_box::step()
 
 void obj_message_box::draw()
 {
-    // The box lives in screen space, whatever the camera does.
-    const int view_x = view.x;
-    const int view_y = view.y;
-    set_view_position(0, 0);
+    const ScreenSpaceDrawing screen_space;
     if (openness < 1.0f || closing) {
         // A menu's frame is not drawn over the pictures of a room transition.
         if (!transition_active) {
@@ -55,7 +52,6 @@ void obj_message_box::draw()
         draw_nine_slice(*sprite, x, y, width, height);
         if (caption.texture != nullptr) caption.draw_culled(x + 8, y + 4, 240, 250, 255, 255);
     }
-    set_view_position(view_x, view_y);
 }
 
 void obj_message_box::set_text(const std::string& text)

@@ -245,14 +245,10 @@ void obj_message_queue::process_pages(Message& front)
 void obj_message_queue::draw()
 {
     if (messages.empty()) return;
-    // Messages live in screen space, whatever the camera does.
-    const int view_x = view.x;
-    const int view_y = view.y;
-    set_view_position(0, 0);
+    const ScreenSpaceDrawing screen_space;
     Message& front = messages.front();
     if (alpha < 1.0f || fading_out) draw_fading(front);
     else draw_shown(front);
-    set_view_position(view_x, view_y);
 }
 
 void obj_message_queue::draw_fading(Message& front)

@@ -217,10 +217,7 @@ void obj_modal_choice::draw()
     const obj_message_box* box = frame();
     if (!opened || box == nullptr || box->closing || box->openness < 1.0f) return;
     Font* font = default_font();
-    // Menus live in screen space, whatever the camera does.
-    const int view_x = view.x;
-    const int view_y = view.y;
-    set_view_position(0, 0);
+    const ScreenSpaceDrawing screen_space;
     if (busy) {
         std::string all;
         for (const std::string& item : items) all += item + "\n";
@@ -235,7 +232,6 @@ void obj_modal_choice::draw()
             else font->draw_text(x, line_y, items[i], 240, 250, 255, 255);
         }
     }
-    set_view_position(view_x, view_y);
 }
 
 } // namespace qir_tuln::game
