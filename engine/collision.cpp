@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/int_range.h"
 #include "engine/object.h"
 #include "engine/sprite.h"
 
@@ -69,11 +70,6 @@ std::uint64_t squared(int r)
 {
     const std::int64_t r64 = r;
     return static_cast<std::uint64_t>(r64 * r64);
-}
-
-std::int16_t saturate16(std::int64_t v)
-{
-    return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, INT16_MIN, INT16_MAX));
 }
 
 // Columns and rows of a grid record's grid; a cell size of 0 counts as 1, a negative room size as 0.
@@ -212,8 +208,8 @@ CollisionShape* CollisionLayer::add_grid_shape(std::int32_t kind, std::int16_t x
     // 16-bit cells times 16-bit cell sizes stay inside 32 bits.
     shape->x = static_cast<std::int32_t>(x * cw);
     shape->y = static_cast<std::int32_t>(y * ch);
-    shape->w = saturate16(w * cw);
-    shape->h = saturate16(h * ch);
+    shape->w = clamp_to_int16(w * cw);
+    shape->h = clamp_to_int16(h * ch);
     shape->kind = normalised_kind(kind);
     shape->in_grid = true;
     CollisionShape* added = shape.get();
@@ -251,7 +247,7 @@ void CollisionLayer::fill_grid_cells(CollisionShape* shape, std::int32_t x, std:
     const std::int64_t py = y * ch;
     const std::int64_t pw = w * cw;
     const std::int64_t ph = h * ch;
-    const int radius = static_cast<int>(std::clamp<std::int64_t>(pw / 2, INT32_MIN, INT32_MAX));
+    const int radius = clamp_to_int32(pw / 2);
 
     for (std::int64_t c = first_column; c < end_column; ++c) {
         std::vector<CollisionShape*>& column = grid[static_cast<std::size_t>(c)];

@@ -10,6 +10,7 @@
 #include "engine/gfx/gl_state.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/vbo.h"
+#include "engine/int_range.h"
 #include "engine/object.h"
 #include "engine/texture.h"
 
@@ -22,11 +23,6 @@ constexpr int max_reachable_frames = 32768;
 
 // Steps are summed in 64 bits (a first or last frame from the file may sit at the edge of the
 // Fix16 range) and what stays is brought back into it.
-std::int32_t clamp_position(std::int64_t position)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(position, INT32_MIN, INT32_MAX));
-}
-
 // The number of frames a position can reach in frame-list mode.
 int reachable_frames(const std::vector<SpriteFrame>& frames)
 {
@@ -218,13 +214,13 @@ void Sprite::animate()
         if ((next >> 16) > last_frame)
             frame_position =
                 static_cast<std::int32_t>(static_cast<std::uint32_t>(loop ? first_frame : last_frame) << 16);
-        else frame_position = clamp_position(next);
+        else frame_position = clamp_to_int32(next);
         return;
     }
     const int count = reachable_frames(frames);
     int current = std::clamp(frame_position >> 16, 0, count - 1);
     const std::int64_t next = std::int64_t{frame_position} + frames[static_cast<std::size_t>(current)].speed;
-    frame_position = clamp_position(next);
+    frame_position = clamp_to_int32(next);
     if (const std::int64_t f = next >> 16; f >= 0 && f < count) {
         current = static_cast<int>(f);
     } else if (loop) {
@@ -245,12 +241,12 @@ void Sprite::animate_backward()
         if (next < std::int64_t{first_frame} * fix16_one)
             frame_position =
                 static_cast<std::int32_t>(static_cast<std::uint32_t>(loop ? last_frame : first_frame) << 16);
-        else frame_position = clamp_position(next);
+        else frame_position = clamp_to_int32(next);
         return;
     }
     const int count = reachable_frames(frames);
     const int current = std::clamp(frame_position >> 16, 0, count - 1);
-    frame_position = clamp_position(std::int64_t{frame_position} - frames[static_cast<std::size_t>(current)].speed);
+    frame_position = clamp_to_int32(std::int64_t{frame_position} - frames[static_cast<std::size_t>(current)].speed);
     if (frame_position < 0) {
         if (loop) {
             frame_position = (count - 1) << 16;

@@ -13,6 +13,7 @@
 #include "engine/gfx/gl_state.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/vbo.h"
+#include "engine/int_range.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/texture.h"
@@ -34,11 +35,6 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b)
     std::int64_t q = a / b;
     if (a % b != 0 && ((a < 0) != (b < 0))) --q;
     return q;
-}
-
-int clamp_to_int(std::int64_t v)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 // The wrap of a repeat: the adjusted position as an unsigned 32-bit number, modulo the span.
@@ -678,8 +674,8 @@ void Background::draw_tiles(bool emulated)
         }
     } else {
         if (chunk_size == 0) return;
-        if (!rect_in_view(clamp_to_int(std::int64_t{x} + bounds_x - ax + view.x),
-                          clamp_to_int(std::int64_t{y} + bounds_y - ay + view.y), static_cast<int>(bounds_width),
+        if (!rect_in_view(clamp_to_int32(std::int64_t{x} + bounds_x - ax + view.x),
+                          clamp_to_int32(std::int64_t{y} + bounds_y - ay + view.y), static_cast<int>(bounds_width),
                           static_cast<int>(bounds_height)))
             return;
         tx = std::int64_t{x} - ax;

@@ -1,7 +1,6 @@
 #include "engine/text/font.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "engine/gfx/gl_state.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/vbo.h"
+#include "engine/int_range.h"
 #include "engine/log.h"
 #include "engine/texture.h"
 #include "engine/texture_pixels.h"
@@ -60,11 +60,6 @@ SDL_Surface* decode_font_image(const std::string& name)
 
 // The pen is kept in 64 bits: a very long line, or very many lines, pass the int range. What is
 // stored or returned as an int stops at its end.
-int clamp_to_int(std::int64_t v)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
-}
-
 // The pen after a glyph: spacing and width added, truncated to whole pixels.
 std::int64_t pen_after_glyph(std::int64_t pen, int letter_spacing, float glyph_width)
 {
@@ -251,9 +246,9 @@ TextLayout Font::layout(const std::string& text) const
             pen_x = pen_after_glyph(pen_x, letter_spacing, g.width);
         }
     }
-    out.widest = clamp_to_int(std::max(widest, pen_x));
-    out.pen_x = clamp_to_int(pen_x);
-    out.pen_y = clamp_to_int(pen_y);
+    out.widest = clamp_to_int32(std::max(widest, pen_x));
+    out.pen_x = clamp_to_int32(pen_x);
+    out.pen_y = clamp_to_int32(pen_y);
     out.float_count = static_cast<std::uint32_t>(o - out.vertices.get());
     return out;
 }
@@ -273,7 +268,7 @@ int Font::measure_width(const std::string& text) const
             pen_x = pen_after_glyph(pen_x, letter_spacing, glyphs[c].width);
         }
     }
-    return clamp_to_int(std::max(widest, pen_x));
+    return clamp_to_int32(std::max(widest, pen_x));
 }
 
 void Font::draw_text(int x, int y, const std::string& text, std::uint8_t r, std::uint8_t g, std::uint8_t b,
