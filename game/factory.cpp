@@ -27,10 +27,13 @@ struct ObjectType {
 };
 
 constexpr ObjectType object_types[] = {
-    {1, &make<obj_message_queue>, -10000},        {2, &make<obj_modal_choice>, -10001}, // in front of its frame box
-    {4, &make<obj_message_box>, -10000},          {20, &make<obj_hud>, -10003},
-    {21, &make<obj_healthbar_enemy>, -10000},     {34, &make<obj_popup_pickup_shuriken>, -10000},
-    {39, &make<obj_popup_pickup_health>, -10000},
+    {type_message_queue, &make<obj_message_queue>, -10000},          // dialogue pages
+    {type_modal_choice, &make<obj_modal_choice>, -10001},            // in front of its frame box
+    {type_message_box, &make<obj_message_box>, -10000},              // menu frames, captions
+    {type_hud, &make<obj_hud>, -10003},                              // over every other interface
+    {type_healthbar_enemy, &make<obj_healthbar_enemy>, -10000},      // over an enemy's head
+    {type_popup_shuriken, &make<obj_popup_pickup_shuriken>, -10000}, // "+N" on a pick-up
+    {type_popup_health, &make<obj_popup_pickup_health>, -10000},     // "+N%" on a pick-up
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/camera.h"
 #include "engine/object.h"
 #include "engine/sprite.h"
+#include "game/factory.h"
 #include "game/progress.h"
 #include "game/ui/hud.h"
 #include "game/ui/message_queue.h"
@@ -12,12 +13,9 @@ namespace qir_tuln::game {
 
 namespace {
 
-constexpr int message_queue_type = 1;
-constexpr int hud_type = 20;
-
 obj_hud* first_hud()
 {
-    return dynamic_cast<obj_hud*>(instance_first(hud_type));
+    return dynamic_cast<obj_hud*>(instance_first(type_hud));
 }
 
 } // namespace
@@ -185,7 +183,7 @@ void VKMActionStackParserBase::op_set_int(ActionStackEntry& entry)
 void VKMActionStackParserBase::op_open_message_queue(ActionStackEntry&)
 {
     if (message_queue() == nullptr) {
-        Object* created = instance_create(0, 0, message_queue_type, 0);
+        Object* created = instance_create(0, 0, type_message_queue, 0);
         queue_id = created != nullptr ? created->instance_id : -1;
     }
     advance();
@@ -199,7 +197,7 @@ void VKMActionStackParserBase::op_queue_message(ActionStackEntry& entry)
 
 void VKMActionStackParserBase::op_wait_message_queue(ActionStackEntry&)
 {
-    if (instance_exists(message_queue_type)) return;
+    if (instance_exists(type_message_queue)) return;
     queue_id = -1;
     advance();
 }

@@ -8,6 +8,7 @@
 #include "engine/gfx/screen.h"
 #include "engine/input/input.h"
 #include "engine/text/font.h"
+#include "game/factory.h"
 #include "game/ui/message_box.h"
 
 namespace qir_tuln::game {
@@ -19,7 +20,6 @@ constexpr int snd_cursor = 1;
 constexpr int snd_confirm = 2;
 constexpr int snd_cancel = 3;
 
-constexpr int message_box_type_id = 4;
 constexpr int first_repeat_ms = 500;
 constexpr int repeat_frames = 5;
 constexpr std::uint8_t blink_low = 35;
@@ -117,7 +117,7 @@ void obj_modal_choice::set_cursor(int index)
 void obj_modal_choice::open_frame()
 {
     opened = true;
-    auto* box = dynamic_cast<obj_message_box*>(instance_create(0, 0, message_box_type_id, 0));
+    auto* box = dynamic_cast<obj_message_box*>(instance_create(0, 0, type_message_box, 0));
     if (box == nullptr) return;
     box->x = x - 8;
     box->y = y - 4;
