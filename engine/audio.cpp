@@ -277,6 +277,17 @@ void play_sound(int id)
     Mix_PlayChannel(-1, chunk, 0);
 }
 
+bool sound_playing(int id)
+{
+    if (!audio_open) return false;
+    const auto it = sound_cache.find(id);
+    if (it == sound_cache.end()) return false;
+    const int channels = Mix_AllocateChannels(-1);
+    for (int channel = 0; channel < channels; ++channel)
+        if (Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == it->second) return true;
+    return false;
+}
+
 Mix_Chunk* load_sound(int id)
 {
     const std::string path = sound_path(id);

@@ -75,6 +75,9 @@ void set_audio_request_observer(AudioRequestObserver observer);
 // Nothing plays when it cannot be loaded; with every channel busy the mixer drops it.
 void play_sound(int id);
 
+// True while the cached chunk of this sound plays on some channel (false without a device).
+bool sound_playing(int id);
+
 // Loads the sound into the cache and returns the cached chunk; null (and one log line) when it
 // cannot be found or decoded, so the next call tries again.
 Mix_Chunk* load_sound(int id);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/sprite.h"
 #include "game/ui/healthbar_enemy.h"
 #include "game/ui/hud.h"
 #include "game/ui/message_box.h"
@@ -14,42 +15,114 @@ namespace qir_tuln::game {
 
 namespace {
 
+using MakeFunction = Object* (*)(int x, int y, int type_id, int custom_int, std::int32_t instance_id);
+
 template <typename T>
 Object* make(int x, int y, int type_id, int custom_int, std::int32_t instance_id)
 {
     return new T(x, y, type_id, custom_int, instance_id);
 }
 
+// The constructor chose the sprite (it depends on the room or the custom int): the factory keeps it.
+constexpr int sprite_by_constructor = -1;
+
 struct ObjectType {
     int type_id;
-    Object* (*create)(int x, int y, int type_id, int custom_int, std::int32_t instance_id);
+    MakeFunction create; // null while the class is not in the game yet
     int depth;
+    int sprite_id;
 };
 
-constexpr ObjectType object_types[] = {
-    {type_message_queue, &make<obj_message_queue>, -10000},          // dialogue pages
-    {type_modal_choice, &make<obj_modal_choice>, -10001},            // in front of its frame box
-    {type_message_box, &make<obj_message_box>, -10000},              // menu frames, captions
-    {type_hud, &make<obj_hud>, -10003},                              // over every other interface
-    {type_healthbar_enemy, &make<obj_healthbar_enemy>, -10000},      // over an enemy's head
-    {type_popup_shuriken, &make<obj_popup_pickup_shuriken>, -10000}, // "+N" on a pick-up
-    {type_popup_health, &make<obj_popup_pickup_health>, -10000},     // "+N%" on a pick-up
+// Indexed by type id. Depths and sprites that depend on the object are finished in set_up.
+constexpr ObjectType object_types[object_type_count] = {
+    {type_character, nullptr, 0, 0},
+    {type_message_queue, &make<obj_message_queue>, -10000, 5}, // dialogue pages
+    {type_modal_choice, &make<obj_modal_choice>, -10001, 0},   // in front of its frame box
+    {type_player, nullptr, 0, 6},
+    {type_message_box, &make<obj_message_box>, -10000, 5}, // menu frames, captions
+    {type_worldmap_player, nullptr, 0, 9},
+    {type_worldmap_hud, nullptr, -10001, 0},
+    {type_worldmap_level_entry, nullptr, -5, 0},
+    {type_worldmap_unlocker, nullptr, 0, 0},
+    {type_door, nullptr, 0, sprite_by_constructor},
+    {type_teleport, nullptr, 0, 0},
+    {type_comment, nullptr, 0, 0},
+    {type_menu_savegame, nullptr, -10003, 0},
+    {type_title, nullptr, -10000, 75},
+    {type_startup, nullptr, 0, 0},
+    {type_pause, nullptr, -10000, 0},
+    {type_menu_settings_main, nullptr, -10003, 0},
+    {type_menu_settings_graphics, nullptr, -10004, 0},
+    {type_menu_settings_audio, nullptr, -10004, 0},
+    {type_menu_settings_input, nullptr, -10004, 0},
+    {type_hud, &make<obj_hud>, -10003, 5},                          // over every other interface
+    {type_healthbar_enemy, &make<obj_healthbar_enemy>, -10000, 17}, // over an enemy's head
+    {type_enemy, nullptr, 0, 43},
+    {type_shuriken, nullptr, 0, 23},
+    {type_enemy_death_explosion, nullptr, 0, 24},
+    {type_music, nullptr, 0, 26},
+    {type_intro, nullptr, -10000, 0},
+    {type_simple_character, nullptr, 0, sprite_by_constructor},
+    {type_static_object, nullptr, 0, 0},
+    {type_character_spin_jump, nullptr, 0, 36},
+    {type_tileset_splitter, nullptr, -10000, 0},
+    {type_scene_tower_outside, nullptr, -10000, 0},
+    {type_enemy_dummy, nullptr, 0, 47},
+    {type_simple_event, nullptr, 0, 0},
+    {type_popup_shuriken, &make<obj_popup_pickup_shuriken>, -10000, sprite_by_constructor}, // "+N"
+    {type_enemy_chicken, nullptr, 0, 49},
+    {type_player_dead, nullptr, -10000, 25},
+    {type_menu_game_over, nullptr, -10003, 51},
+    {type_scene_forest, nullptr, -10000, 0},
+    {type_popup_health, &make<obj_popup_pickup_health>, -10000, 55}, // "+N%"
+    {type_checkpoint, nullptr, -10000, 0},
+    {type_rope_animator, nullptr, 0, 0},
+    {type_fog_renderer, nullptr, -8998, 0},
+    {type_gate, nullptr, 0, 63},
+    {type_button, nullptr, 0, 64},
+    {type_flying_bone, nullptr, 0, 65},
+    {type_enemy_skeleton, nullptr, 0, 1},
+    {type_scene_tower_inside, nullptr, -10000, 0},
+    {type_scene_flashback, nullptr, -10000, 0},
+    {type_enemy_watcher, nullptr, -10000, 0},
+    {type_lever, nullptr, 0, 70},
+    {type_breakable_vase, nullptr, 0, 72},
+    {type_pushover_vase, nullptr, 0, 71},
+    {type_button_wall, nullptr, 0, 73},
+    {type_credits_sign, nullptr, -1, 83},
+    {type_credits_controller, nullptr, -10000, 0},
+    {type_touch_controls, nullptr, -9000, 0},
+    {type_touch_circle_pad, nullptr, -20000, sprite_by_constructor},
+    {type_menu_settings_language, nullptr, -10003, 0},
+    {type_mobile_touch_element, nullptr, -20000, sprite_by_constructor},
+    {type_menu_settings_touch, nullptr, -10003, 0},
+    {type_text_file_box, nullptr, -20000, 0},
 };
+
+// What a type needs beyond its row once its sprite is in place.
+void set_up(Object& obj)
+{
+    switch (obj.type_id) {
+    default: break;
+    }
+}
 
 } // namespace
 
 Object* create_object_of_type(int x, int y, int type_id, int custom_int, std::int32_t instance_id)
 {
-    for (const ObjectType& type : object_types) {
-        if (type.type_id != type_id) continue;
-        Object* obj = type.create(x, y, type_id, custom_int, instance_id);
-        obj->depth = type.depth;
-        return obj;
+    const ObjectType* type = type_id >= 0 && type_id < object_type_count ? &object_types[type_id] : nullptr;
+    // Classes of later parts of the game are not built yet: their ids create nothing.
+    if (type == nullptr || type->create == nullptr) {
+        log_message("Creation of unknown object of ID " + std::to_string(type_id) +
+                    " requested. This will probably crash.");
+        return nullptr;
     }
-    // The other classes arrive with the rest of the gameplay; until then their ids are unknown.
-    log_message("Creation of unknown object of ID " + std::to_string(type_id) +
-                " requested. This will probably crash.");
-    return nullptr;
+    Object* obj = type->create(x, y, type_id, custom_int, instance_id);
+    obj->depth = type->depth;
+    if (type->sprite_id != sprite_by_constructor) obj->set_sprite(type->sprite_id);
+    set_up(*obj);
+    return obj;
 }
 
 } // namespace qir_tuln::game

@@ -9,6 +9,7 @@
 #include "engine/gfx/transition.h"
 #include "engine/input/input.h"
 #include "engine/object.h"
+#include "engine/random.h"
 #include "engine/room.h"
 #include "engine/settings.h"
 #include "engine/text/strings.h"
@@ -29,6 +30,7 @@ void reset_engine_state()
     reset_archive_registry();
     reset_settings();
     reset_string_tables();
+    clear_fixed_ticks();
 }
 
 } // namespace qir_tuln::testing
