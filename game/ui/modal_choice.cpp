@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/text/font.h"
 #include "game/factory.h"
+#include "game/tables.h"
 #include "game/ui/message_box.h"
 
 namespace qir_tuln::game {
@@ -16,9 +17,6 @@ namespace qir_tuln::game {
 namespace {
 
 // The menu sounds of the game's sound table.
-constexpr int snd_cursor = 1;
-constexpr int snd_confirm = 2;
-constexpr int snd_cancel = 3;
 
 constexpr int first_repeat_ms = 500;
 constexpr int repeat_frames = 5;
