@@ -10,6 +10,7 @@
 #include "game/ui/message_box.h"
 #include "game/ui/message_queue.h"
 #include "game/ui/modal_choice.h"
+#include "game/ui/pause.h"
 #include "game/ui/popup_pickup.h"
 
 namespace qir_tuln::game {
@@ -51,7 +52,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_menu_savegame, nullptr, -10003, 0},
     {type_title, nullptr, -10000, 75},
     {type_startup, nullptr, 0, 0},
-    {type_pause, nullptr, -10000, 0},
+    {type_pause, &make<obj_pause>, -10000, 0},
     {type_menu_settings_main, nullptr, -10003, 0},
     {type_menu_settings_graphics, nullptr, -10004, 0},
     {type_menu_settings_audio, nullptr, -10004, 0},
@@ -73,7 +74,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_popup_shuriken, &make<obj_popup_pickup_shuriken>, -10000, sprite_by_constructor}, // "+N"
     {type_enemy_chicken, nullptr, 0, 49},
     {type_player_dead, nullptr, -10000, 25},
-    {type_menu_game_over, nullptr, -10003, 51},
+    {type_menu_game_over, &make<obj_menu_game_over>, -10003, 51}, // the game-over picture
     {type_scene_forest, nullptr, -10000, 0},
     {type_popup_health, &make<obj_popup_pickup_health>, -10000, 55}, // "+N%"
     {type_checkpoint, nullptr, -10000, 0},
@@ -130,6 +131,11 @@ Object* create_object_of_type(int x, int y, int type_id, int custom_int, std::in
     if (type->sprite_id != sprite_by_constructor) obj->set_sprite(type->sprite_id);
     set_up(*obj);
     return obj;
+}
+
+bool object_type_built(int type_id)
+{
+    return type_id >= 0 && type_id < object_type_count && object_types[type_id].create != nullptr;
 }
 
 } // namespace qir_tuln::game
