@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/sprite.h"
+#include "game/character.h"
 #include "game/projectiles.h"
 #include "game/ui/healthbar_enemy.h"
 #include "game/ui/hud.h"
@@ -37,7 +38,7 @@ struct ObjectType {
 
 // Indexed by type id. Depths and sprites that depend on the object are finished in set_up.
 constexpr ObjectType object_types[object_type_count] = {
-    {type_character, nullptr, 0, 0},
+    {type_character, &make<obj_character>, 0, 0},              // a script actor
     {type_message_queue, &make<obj_message_queue>, -10000, 5}, // dialogue pages
     {type_modal_choice, &make<obj_modal_choice>, -10001, 0},   // in front of its frame box
     {type_player, nullptr, 0, 6},
