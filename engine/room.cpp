@@ -270,6 +270,11 @@ bool change_room(const std::string& path, TransitionCallback callback)
     return result;
 }
 
+void set_pending_spawn(int facing, int x, int y)
+{
+    pending_spawn = PendingSpawn{facing, x, y};
+}
+
 void reset_room_state()
 {
     current_room_path.clear();
