@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "engine/collision.h"
+#include "engine/int_range.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
+#include "game/puzzle.h"
 #include "game/ui/healthbar_enemy.h"
 #include "game/ui/hud.h"
 #include "game/ui/message_box.h"
@@ -78,8 +81,8 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_checkpoint, nullptr, -10000, 0},
     {type_rope_animator, nullptr, 0, 0},
     {type_fog_renderer, nullptr, -8998, 0},
-    {type_gate, nullptr, 0, 63},
-    {type_button, nullptr, 0, 64},
+    {type_gate, &make<obj_gate>, 0, 63},
+    {type_button, &make<obj_button>, 0, 64},
     {type_flying_bone, nullptr, 0, 65},
     {type_enemy_skeleton, nullptr, 0, 1},
     {type_scene_tower_inside, nullptr, -10000, 0},
@@ -103,6 +106,16 @@ constexpr ObjectType object_types[object_type_count] = {
 void set_up(Object& obj)
 {
     switch (obj.type_id) {
+    case type_gate: {
+        // Sorted by its foot; the wall below its bars is what stops the hero.
+        auto& gate = static_cast<obj_gate&>(obj);
+        gate.base_y = gate.y;
+        gate.shape = first_collision_layer().add_shape(gate.x, clamp_to_int32(std::int64_t{gate.y} + 18), 16, 14,
+                                                       shape_rectangle);
+        gate.depth = clamp_to_int32(-(std::int64_t{gate.y} + gate.sprite->bbox_bottom));
+        draw_list_mark_dirty();
+        break;
+    }
     default: break;
     }
 }
