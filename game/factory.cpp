@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "engine/collision.h"
+#include "engine/int_range.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
 #include "game/character.h"
 #include "game/enemy.h"
 #include "game/enemy_kinds.h"
 #include "game/projectiles.h"
+#include "game/puzzle.h"
 #include "game/ui/healthbar_enemy.h"
 #include "game/ui/hud.h"
 #include "game/ui/message_box.h"
@@ -83,8 +86,8 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_checkpoint, nullptr, -10000, 0},
     {type_rope_animator, nullptr, 0, 0},
     {type_fog_renderer, nullptr, -8998, 0},
-    {type_gate, nullptr, 0, 63},
-    {type_button, nullptr, 0, 64},
+    {type_gate, &make<obj_gate>, 0, 63},
+    {type_button, &make<obj_button>, 0, 64},
     {type_flying_bone, &make<obj_flying_bone>, 0, 65},      // 66 when flying up or down
     {type_enemy_skeleton, &make<obj_enemy_skeleton>, 0, 1}, // the quick one's sprites in set_up
     {type_scene_tower_inside, nullptr, -10000, 0},
@@ -130,6 +133,16 @@ void set_up(Object& obj)
         skeleton.walk_sprite = quick ? 68 : 1;
         skeleton.throw_sprite = quick ? 69 : 18;
         obj.set_sprite(skeleton.walk_sprite);
+        break;
+    }
+    case type_gate: {
+        // Sorted by its foot; the wall below its bars is what stops the hero.
+        auto& gate = static_cast<obj_gate&>(obj);
+        gate.base_y = gate.y;
+        gate.shape = first_collision_layer().add_shape(gate.x, clamp_to_int32(std::int64_t{gate.y} + 18), 16, 14,
+                                                       shape_rectangle);
+        gate.depth = clamp_to_int32(-(std::int64_t{gate.y} + gate.sprite->bbox_bottom));
+        draw_list_mark_dirty();
         break;
     }
     default: break;
