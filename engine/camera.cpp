@@ -245,6 +245,12 @@ void set_camera_max_step(int x, int y)
     camera_max_step_y = y;
 }
 
+void set_camera_offset(int x, int y)
+{
+    camera_offset_x = x;
+    camera_offset_y = y;
+}
+
 void reset_camera_for_room()
 {
     camera_smooth = false;

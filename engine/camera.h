@@ -69,6 +69,9 @@ void set_camera_fixed_point(int x, int y);
 // The largest smooth move per frame on each axis, in pixels.
 void set_camera_max_step(int x, int y);
 
+// What is added to the followed object's position when aiming at it, in pixels.
+void set_camera_offset(int x, int y);
+
 // The camera state a fresh room starts with: nothing followed, view at (0, 0), no shake, no
 // offsets, margins, bounds or override. The max steps, camera_moved and the room size are kept.
 void reset_camera_for_room();

@@ -4,6 +4,8 @@
 
 #include "engine/log.h"
 #include "engine/sprite.h"
+#include "game/character.h"
+#include "game/projectiles.h"
 #include "game/ui/healthbar_enemy.h"
 #include "game/ui/hud.h"
 #include "game/ui/message_box.h"
@@ -36,7 +38,7 @@ struct ObjectType {
 
 // Indexed by type id. Depths and sprites that depend on the object are finished in set_up.
 constexpr ObjectType object_types[object_type_count] = {
-    {type_character, nullptr, 0, 0},
+    {type_character, &make<obj_character>, 0, 0},              // a script actor
     {type_message_queue, &make<obj_message_queue>, -10000, 5}, // dialogue pages
     {type_modal_choice, &make<obj_modal_choice>, -10001, 0},   // in front of its frame box
     {type_player, nullptr, 0, 6},
@@ -59,7 +61,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_hud, &make<obj_hud>, -10003, 5},                          // over every other interface
     {type_healthbar_enemy, &make<obj_healthbar_enemy>, -10000, 17}, // over an enemy's head
     {type_enemy, nullptr, 0, 43},
-    {type_shuriken, nullptr, 0, 23},
+    {type_shuriken, &make<obj_shuriken>, 0, 23},
     {type_enemy_death_explosion, nullptr, 0, 24},
     {type_music, nullptr, 0, 26},
     {type_intro, nullptr, -10000, 0},
@@ -81,7 +83,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_fog_renderer, nullptr, -8998, 0},
     {type_gate, nullptr, 0, 63},
     {type_button, nullptr, 0, 64},
-    {type_flying_bone, nullptr, 0, 65},
+    {type_flying_bone, &make<obj_flying_bone>, 0, 65}, // 66 when flying up or down
     {type_enemy_skeleton, nullptr, 0, 1},
     {type_scene_tower_inside, nullptr, -10000, 0},
     {type_scene_flashback, nullptr, -10000, 0},
@@ -104,6 +106,12 @@ constexpr ObjectType object_types[object_type_count] = {
 void set_up(Object& obj)
 {
     switch (obj.type_id) {
+    case type_flying_bone: {
+        auto& bone = static_cast<obj_flying_bone&>(obj);
+        bone.direction = obj.custom_int;
+        if (bone.direction == 0 || bone.direction == 2) obj.set_sprite(66);
+        break;
+    }
     default: break;
     }
 }
