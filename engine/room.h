@@ -19,6 +19,10 @@ struct PendingSpawn {
 extern std::string current_room_path;
 extern PendingSpawn pending_spawn;
 
+// Hands the pending spawn to the hero that takes it: false when none is pending; otherwise true,
+// and from now on none is (the facing stays).
+bool take_pending_spawn(PendingSpawn& spawn);
+
 // Replaces the current room by the room file at path. Refused (false, nothing changed) while
 // the destroy queue holds objects: one room change between two flushes.
 bool load_room(const std::string& path);
