@@ -270,6 +270,11 @@ bool change_room(const std::string& path, TransitionCallback callback)
     return result;
 }
 
+void set_pending_spawn(int facing, int x, int y)
+{
+    pending_spawn = PendingSpawn{facing, x, y};
+}
+
 bool take_pending_spawn(PendingSpawn& spawn)
 {
     if (pending_spawn.x == INT_MIN || pending_spawn.y == INT_MIN) return false;

@@ -19,10 +19,6 @@ struct PendingSpawn {
 extern std::string current_room_path;
 extern PendingSpawn pending_spawn;
 
-// Hands the pending spawn to the hero that takes it: false when none is pending; otherwise true,
-// and from now on none is (the facing stays).
-bool take_pending_spawn(PendingSpawn& spawn);
-
 // Replaces the current room by the room file at path. Refused (false, nothing changed) while
 // the destroy queue holds objects: one room change between two flushes.
 bool load_room(const std::string& path);
@@ -30,6 +26,13 @@ bool load_room(const std::string& path);
 // Loads a room behind a transition effect; returns load_room's result. The transition runs even
 // when the load failed (showing the old room twice).
 bool change_room(const std::string& path, TransitionCallback callback);
+
+// The hero of the next room appears at (x, y) facing that way.
+void set_pending_spawn(int facing, int x, int y);
+
+// Hands the pending spawn to the hero that takes it: false when none is pending; otherwise true,
+// and from now on none is (the facing stays).
+bool take_pending_spawn(PendingSpawn& spawn);
 
 // No room loaded: no current room path and no spawn pending.
 void reset_room_state();

@@ -4,11 +4,13 @@
 
 #include "engine/log.h"
 #include "engine/sprite.h"
+#include "game/projectiles.h"
 #include "game/ui/healthbar_enemy.h"
 #include "game/ui/hud.h"
 #include "game/ui/message_box.h"
 #include "game/ui/message_queue.h"
 #include "game/ui/modal_choice.h"
+#include "game/ui/pause.h"
 #include "game/ui/popup_pickup.h"
 
 namespace qir_tuln::game {
@@ -50,7 +52,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_menu_savegame, nullptr, -10003, 0},
     {type_title, nullptr, -10000, 75},
     {type_startup, nullptr, 0, 0},
-    {type_pause, nullptr, -10000, 0},
+    {type_pause, &make<obj_pause>, -10000, 0},
     {type_menu_settings_main, nullptr, -10003, 0},
     {type_menu_settings_graphics, nullptr, -10004, 0},
     {type_menu_settings_audio, nullptr, -10004, 0},
@@ -58,7 +60,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_hud, &make<obj_hud>, -10003, 5},                          // over every other interface
     {type_healthbar_enemy, &make<obj_healthbar_enemy>, -10000, 17}, // over an enemy's head
     {type_enemy, nullptr, 0, 43},
-    {type_shuriken, nullptr, 0, 23},
+    {type_shuriken, &make<obj_shuriken>, 0, 23},
     {type_enemy_death_explosion, nullptr, 0, 24},
     {type_music, nullptr, 0, 26},
     {type_intro, nullptr, -10000, 0},
@@ -72,7 +74,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_popup_shuriken, &make<obj_popup_pickup_shuriken>, -10000, sprite_by_constructor}, // "+N"
     {type_enemy_chicken, nullptr, 0, 49},
     {type_player_dead, nullptr, -10000, 25},
-    {type_menu_game_over, nullptr, -10003, 51},
+    {type_menu_game_over, &make<obj_menu_game_over>, -10003, 51}, // the game-over picture
     {type_scene_forest, nullptr, -10000, 0},
     {type_popup_health, &make<obj_popup_pickup_health>, -10000, 55}, // "+N%"
     {type_checkpoint, nullptr, -10000, 0},
@@ -80,7 +82,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_fog_renderer, nullptr, -8998, 0},
     {type_gate, nullptr, 0, 63},
     {type_button, nullptr, 0, 64},
-    {type_flying_bone, nullptr, 0, 65},
+    {type_flying_bone, &make<obj_flying_bone>, 0, 65}, // 66 when flying up or down
     {type_enemy_skeleton, nullptr, 0, 1},
     {type_scene_tower_inside, nullptr, -10000, 0},
     {type_scene_flashback, nullptr, -10000, 0},
@@ -103,6 +105,12 @@ constexpr ObjectType object_types[object_type_count] = {
 void set_up(Object& obj)
 {
     switch (obj.type_id) {
+    case type_flying_bone: {
+        auto& bone = static_cast<obj_flying_bone&>(obj);
+        bone.direction = obj.custom_int;
+        if (bone.direction == 0 || bone.direction == 2) obj.set_sprite(66);
+        break;
+    }
     default: break;
     }
 }
@@ -123,6 +131,11 @@ Object* create_object_of_type(int x, int y, int type_id, int custom_int, std::in
     if (type->sprite_id != sprite_by_constructor) obj->set_sprite(type->sprite_id);
     set_up(*obj);
     return obj;
+}
+
+bool object_type_built(int type_id)
+{
+    return type_id >= 0 && type_id < object_type_count && object_types[type_id].create != nullptr;
 }
 
 } // namespace qir_tuln::game
