@@ -227,6 +227,11 @@ void set_camera_target(int instance_id)
     camera_target_id = instance_id;
 }
 
+void set_camera_smooth(bool on)
+{
+    camera_smooth = on;
+}
+
 void set_camera_override(bool on)
 {
     camera_override = on;

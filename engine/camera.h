@@ -61,6 +61,9 @@ void set_room_size(int width, int height);
 // Follows the object with this instance id; -1 follows nothing.
 void set_camera_target(int instance_id);
 
+// Smooth follow (the view eases toward the target) when on, the dead zone when off.
+void set_camera_smooth(bool on);
+
 // Aims at the fixed point instead of the followed object while on; the point stays when it goes off.
 void set_camera_override(bool on);
 // Aims at (x, y) from now on: the override on, at that point.

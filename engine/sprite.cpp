@@ -278,22 +278,37 @@ void Sprite::set_speed(std::int32_t value)
         for (SpriteFrame& f : frames) f.speed = value;
 }
 
+namespace {
+
+// A frame asked for past the end shows the last one instead of nothing.
+int clamp_to_last_frame(const Sprite& s, std::int64_t f)
+{
+    const int last = s.frame_list_mode() ? reachable_frames(s.frames) - 1 : std::max(s.first_frame, s.last_frame);
+    return static_cast<int>(std::clamp<std::int64_t>(f, INT32_MIN, last));
+}
+
+} // namespace
+
 void Sprite::set_frame(int n)
 {
-    frame_position = static_cast<std::int32_t>(static_cast<std::uint32_t>(n + first_frame) << 16);
-    if (frame_list_mode() && n + first_frame >= 0) take_box_from(n + first_frame, n + first_frame);
+    const int f = clamp_to_last_frame(*this, std::int64_t{n} + first_frame);
+    frame_position = static_cast<std::int32_t>(static_cast<std::uint32_t>(f) << 16);
+    if (frame_list_mode() && f >= 0) take_box_from(f, f);
 }
 
 void Sprite::set_frame_position(std::int32_t raw)
 {
+    const int f = clamp_to_last_frame(*this, raw >> 16);
+    if (f < (raw >> 16)) raw = static_cast<std::int32_t>(static_cast<std::uint32_t>(f) << 16);
     frame_position = raw;
-    if (frame_list_mode() && (raw >> 16) >= 0) take_box_from(raw >> 16, raw >> 16);
+    if (frame_list_mode() && f >= 0) take_box_from(f, f);
 }
 
 void Sprite::set_frame_index(int n)
 {
+    n = clamp_to_last_frame(*this, n);
     frame_position = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) << 16);
-    if (frame_list_mode() && n >= 0 && n < static_cast<int>(frames.size())) take_box_from(n, 10);
+    if (frame_list_mode() && n >= 0) take_box_from(n, 10);
 }
 
 void Sprite::set_row(int r)

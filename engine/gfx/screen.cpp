@@ -1,5 +1,6 @@
 #include "engine/gfx/screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "engine/gfx/draw.h"
 #include "engine/gfx/gl_state.h"
 #include "engine/gfx/vbo.h"
+#include "engine/int_range.h"
 #include "engine/texture.h"
 #include "engine/texture_pixels.h"
 
@@ -149,6 +151,28 @@ void reset_projection()
     glOrtho(0.0, view.width, view.height, 0.0, 0.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    projection_mode = 0;
+}
+
+void begin_screen_clip(int x, int y, int w, int h)
+{
+    GLint vp[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    // The viewport shows the view at a whole scale; GL counts y from the bottom. Summed in 64
+    // bits: the rectangle may lie anywhere off the screen.
+    const std::int64_t scale = view.width > 0 ? std::max<std::int64_t>(1, vp[2] / view.width) : 1;
+    const std::int64_t left = vp[0] + std::int64_t{x} * scale;
+    const std::int64_t bottom = vp[1] + (std::int64_t{view.height} - y - h) * scale;
+    glScissor(clamp_to_int32(left), clamp_to_int32(bottom), clamp_to_int32(std::max(0, w) * scale),
+              clamp_to_int32(std::max(0, h) * scale));
+    glEnable(GL_SCISSOR_TEST);
+    projection_mode = 2;
+}
+
+void end_screen_clip()
+{
+    if (projection_mode != 2) return;
+    glDisable(GL_SCISSOR_TEST);
     projection_mode = 0;
 }
 

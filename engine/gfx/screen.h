@@ -84,6 +84,12 @@ void set_zoom(float factor);
 void set_viewport(int width, int height, int scale);
 // The normal 2D state: one unit per view pixel, y down, scissor off.
 void reset_projection();
+// Until end_screen_clip, drawing lands only inside the rectangle (x, y, w, h) of the logical
+// screen, wherever and at whatever scale the current viewport shows the screen (the window, the
+// output pass's frame, a capture). A second clip replaces the first.
+void begin_screen_clip(int x, int y, int w, int h);
+// Turns the clip off again and leaves the viewport and the projection as they are.
+void end_screen_clip();
 // Puts the view's top-left corner at (x, y) in the room; the camera moves it.
 void set_view_position(int x, int y);
 

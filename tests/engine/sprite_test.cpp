@@ -101,6 +101,42 @@ TEST_F(Sprites, CellsComeFromTheSheetAndAreSharedByTheRecord)
     }
 }
 
+TEST_F(Sprites, AFramePastTheEndShowsTheLastOne)
+{
+    sprite_database[1] = strip_record(0, 2, 0);
+    SpriteRecord list = strip_record(0, 0, 0);
+    SpriteFrame f0, f1;
+    f0.column = 0;
+    f1.column = 1;
+    f1.hit_boxes = {{1, 2, 3, 4}};
+    list.frames = {f0, f1};
+    sprite_database[2] = list;
+    struct Case {
+        int sprite_id;
+        void (*set)(Sprite&);
+        std::int32_t position;
+        Pixel drawn;
+    } cases[] = {
+        {1, [](Sprite& s) { s.set_frame(3); }, 2 << 16, {160, 0, 0}},
+        {1, [](Sprite& s) { s.set_frame_index(7); }, 2 << 16, {160, 0, 0}},
+        {1, [](Sprite& s) { s.set_frame_position((5 << 16) + 0x8000); }, 2 << 16, {160, 0, 0}},
+        {1, [](Sprite& s) { s.set_frame_position((1 << 16) + 0x8000); }, (1 << 16) + 0x8000, {100, 0, 0}},
+        {2, [](Sprite& s) { s.set_frame(2); }, 1 << 16, {100, 0, 0}},
+        {2, [](Sprite& s) { s.set_frame_index(4); }, 1 << 16, {100, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Sprite s(c.sprite_id);
+        c.set(s);
+        EXPECT_EQ(s.frame_position, c.position) << c.sprite_id;
+        glClear(GL_COLOR_BUFFER_BIT);
+        s.draw(20, 10, 0);
+        EXPECT_EQ(at(20, 10), c.drawn) << c.sprite_id << " at " << c.position;
+        if (c.sprite_id == 2) {
+            EXPECT_EQ(s.bbox_left, 1); // the last frame's box
+        }
+    }
+}
+
 TEST_F(Sprites, OwnedQuadsOfACopyAreItsOwn)
 {
     sprite_database[1] = strip_record(0, 2, 0);

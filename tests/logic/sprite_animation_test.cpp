@@ -106,8 +106,8 @@ TEST(SpriteAnimation, FrameSettersTakeTheNearestEarlierBox)
     EXPECT_EQ(s.bbox_left, 3);
     s.set_frame_index(2);
     EXPECT_EQ(s.bbox_left, 2);
-    s.set_frame(40); // past the list: position set, box from the last frame that has one
-    EXPECT_EQ(s.frame_position, 40 << 16);
+    s.set_frame(40); // past the list: the last frame, box from the last frame that has one
+    EXPECT_EQ(s.frame_position, 15 << 16);
     EXPECT_EQ(s.bbox_left, 3);
 }
 

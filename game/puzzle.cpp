@@ -1,0 +1,227 @@
+#include "game/puzzle.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/gfx/screen.h"
+#include "engine/int_range.h"
+#include "engine/sprite.h"
+#include "game/factory.h"
+#include "game/progress.h"
+#include "game/tables.h"
+
+namespace qir_tuln::game {
+
+namespace {
+
+constexpr int gate_travel = 32;   // pixels between closed and open
+constexpr int gate_wall_top = 18; // the wall starts this far below the gate's y
+constexpr int gate_frame_width = 16;
+constexpr int gate_frame_height = 32;
+constexpr int group_button_pressers = 3;
+constexpr int checkpoint_tower_button = 68; // completion percent once the tower's first button is down
+
+// Parks a wall above every test. The queries sum in 64 bits, so the edge of the range is safe.
+constexpr std::int32_t shape_out_of_reach = INT32_MIN;
+
+void show_last_frame(Sprite& s)
+{
+    if (s.frame_list_mode()) s.set_frame(static_cast<int>(s.frames.size()) - 1);
+    else s.set_frame(s.last_frame - s.first_frame);
+}
+
+// A role restored at creation opens its gate silently; a missing gate is skipped.
+void open_instantly(obj_gate* gate)
+{
+    if (gate != nullptr) gate->toggle(true);
+}
+
+void toggle_gate(obj_gate* gate)
+{
+    if (gate != nullptr) gate->toggle(false);
+}
+
+} // namespace
+
+obj_gate* first_gate()
+{
+    return static_cast<obj_gate*>(instance_first(type_gate));
+}
+
+obj_gate* gate_at(int n)
+{
+    return static_cast<obj_gate*>(instance_find(type_gate, n));
+}
+
+// Gate.
+
+obj_gate::obj_gate(int x_, int y_, int type_id_, int custom_int_, std::int32_t instance_id_)
+    : Object(x_, y_, type_id_, custom_int_, instance_id_)
+{}
+
+void obj_gate::draw()
+{
+    if (!clipped) {
+        sprite->draw(x, y, 0);
+        return;
+    }
+    // Only the part inside the frame at the closed position shows: the gate rises into the wall.
+    begin_screen_clip(clamp_to_int32(std::int64_t{x} - view.x), clamp_to_int32(std::int64_t{base_y} - view.y),
+                      gate_frame_width, gate_frame_height);
+    sprite->draw(x, y, 0);
+    end_screen_clip();
+}
+
+void obj_gate::step()
+{
+    if (!moving) return;
+    if (open) {
+        y = clamp_to_int32(std::int64_t{y} + 1);
+        if (y < base_y) return;
+        open = false;
+        moving = false;
+        if (shape != nullptr) shape->y = clamp_to_int32(std::int64_t{y} + gate_wall_top);
+        return;
+    }
+    y = clamp_to_int32(std::int64_t{y} - 1);
+    if (std::int64_t{y} >= std::int64_t{base_y} - (gate_travel - 1)) return;
+    open = true;
+    moving = false;
+    if (shape != nullptr) shape->y = shape_out_of_reach;
+}
+
+void obj_gate::toggle(bool instant)
+{
+    if (!instant) {
+        play_sound(snd_gate);
+        moving = true; // a gate already sliding goes on the way it was going
+        return;
+    }
+    if (open) return;
+    if (shape != nullptr) {
+        y = clamp_to_int32(std::int64_t{y} - gate_travel);
+        shape->y = shape_out_of_reach;
+    }
+    open = true;
+}
+
+// Floor button.
+
+obj_button::obj_button(int x_, int y_, int type_id_, int custom_int_, std::int32_t instance_id_)
+    : Object(x_, y_, type_id_, custom_int_, instance_id_)
+{}
+
+void obj_button::draw()
+{
+    sprite->draw(x, y, 0);
+}
+
+void obj_button::on_create()
+{
+    pressing = false;
+    pressed = false;
+    momentary = false;
+    releasing = false;
+    const int tower = game_progress.tower_progress;
+    switch (custom_int) {
+    case 6:
+        momentary = true;
+        if (tower >= 6) {
+            open_instantly(first_gate());
+            pressed = true;
+            momentary = false;
+        }
+        break;
+    case 0:
+        if (story_flag_set(story_flag_tower_button_pressed)) {
+            open_instantly(first_gate());
+            pressed = true;
+        }
+        break;
+    case 5: {
+        obj_gate* gate = gate_at(3);
+        if (gate != nullptr) gate->clipped = true;
+        if (tower >= 5) {
+            open_instantly(gate);
+            pressed = true;
+        }
+        break;
+    }
+    default:
+        if (tower >= custom_int) {
+            open_instantly(first_gate());
+            pressed = true;
+        }
+        break;
+    }
+    if (pressed) show_last_frame(*sprite);
+}
+
+void obj_button::step()
+{
+    if (pressing) {
+        run_animation();
+        return;
+    }
+    if (pressed && !momentary) return;
+    const bool contact = instance_place_group(*this, group_button_pressers) != nullptr;
+    if (!pressed) {
+        if (contact) pressing = true;
+        return;
+    }
+    if (contact) return;
+    pressing = true;
+    pressed = false;
+    releasing = true;
+}
+
+void obj_button::run_animation()
+{
+    if (releasing) {
+        sprite->animate_backward();
+        if (!sprite->animation_ended_backward()) return;
+        play_sound(snd_switch2);
+        pressing = false;
+        releasing = false;
+        return;
+    }
+    sprite->animate();
+    if (!sprite->animation_ended()) return;
+    play_sound(snd_switch2);
+    pressing = false;
+    pressed = true;
+    solve();
+}
+
+void obj_button::solve()
+{
+    switch (custom_int) {
+    case 0:
+        toggle_gate(first_gate());
+        game_progress.story_flags[story_flag_tower_button_pressed] = 1;
+        instance_create(0, 0, type_checkpoint, checkpoint_tower_button);
+        break;
+    case 5:
+        toggle_gate(gate_at(3));
+        if (!instance_exists(type_enemy_watcher)) game_progress.tower_progress = 5;
+        break;
+    case 6: {
+        std::vector<Object*> buttons;
+        instance_collect(type_button, buttons);
+        for (const Object* obj : buttons)
+            if (!static_cast<const obj_button*>(obj)->pressed) return;
+        toggle_gate(first_gate());
+        // All down at once: they stay down.
+        for (Object* obj : buttons) static_cast<obj_button*>(obj)->momentary = false;
+        if (!instance_exists(type_enemy_watcher)) game_progress.tower_progress = 6;
+        break;
+    }
+    default:
+        toggle_gate(first_gate());
+        game_progress.tower_progress = custom_int;
+        break;
+    }
+}
+
+} // namespace qir_tuln::game
