@@ -9,6 +9,7 @@
 #include "game/character.h"
 #include "game/enemy.h"
 #include "game/enemy_kinds.h"
+#include "game/player.h"
 #include "game/projectiles.h"
 #include "game/puzzle.h"
 #include "game/ui/healthbar_enemy.h"
@@ -46,7 +47,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_character, &make<obj_character>, 0, 0},              // a script actor
     {type_message_queue, &make<obj_message_queue>, -10000, 5}, // dialogue pages
     {type_modal_choice, &make<obj_modal_choice>, -10001, 0},   // in front of its frame box
-    {type_player, nullptr, 0, 6},
+    {type_player, &make<obj_player>, 0, 6},
     {type_message_box, &make<obj_message_box>, -10000, 5}, // menu frames, captions
     {type_worldmap_player, nullptr, 0, 9},
     {type_worldmap_hud, nullptr, -10001, 0},
@@ -79,7 +80,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_simple_event, nullptr, 0, 0},
     {type_popup_shuriken, &make<obj_popup_pickup_shuriken>, -10000, sprite_by_constructor}, // "+N"
     {type_enemy_chicken, &make<obj_enemy_chicken>, 0, 49},
-    {type_player_dead, nullptr, -10000, 25},
+    {type_player_dead, &make<obj_player_dead>, -10000, 25},       // the hurt pose of the facing's row
     {type_menu_game_over, &make<obj_menu_game_over>, -10003, 51}, // the game-over picture
     {type_scene_forest, nullptr, -10000, 0},
     {type_popup_health, &make<obj_popup_pickup_health>, -10000, 55}, // "+N%"
@@ -135,6 +136,7 @@ void set_up(Object& obj)
         obj.set_sprite(skeleton.walk_sprite);
         break;
     }
+    case type_player_dead: obj.sprite->set_row(obj.custom_int); break;
     case type_gate: {
         // Sorted by its foot; the wall below its bars is what stops the hero.
         auto& gate = static_cast<obj_gate&>(obj);

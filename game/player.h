@@ -30,6 +30,20 @@ public:
     // Hurts the hero; dir is the direction the blow pushes.
     void take_damage(unsigned amount, int dir);
     void set_scripted(bool on);
+
+private:
+    void read_digital_input();
+    // A pushed stick overrides the keys on its axis.
+    void read_analog_input();
+    // Primary talks to what stands in front, or swings the sword; Secondary throws.
+    void start_actions();
+    // What Primary reaches: the object in front nearest along the facing, null when none.
+    Object* interaction_partner() const;
+    void read_debug_keys();
+    // The sword or throw animation shows its second frame, where the blow or the release happens.
+    bool on_release_frame() const;
+    void swing();
+    void release_throw();
 };
 
 class obj_player_dead : public Object {
@@ -37,6 +51,7 @@ public:
     Timer death_timer;
     int fade_red = 255;
     bool mirrored = false;
+    bool posed = false; // the game-over pose, music and sound have been given
 
     obj_player_dead(int x, int y, int type_id, int custom_int, std::int32_t instance_id);
 

@@ -5,6 +5,7 @@
 #include "engine/object.h"
 #include "engine/sprite.h"
 #include "game/factory.h"
+#include "game/player.h"
 #include "game/progress.h"
 #include "game/ui/hud.h"
 #include "game/ui/message_queue.h"
@@ -273,9 +274,10 @@ void VKMActionStackParserBase::op_wait_animation_end(ActionStackEntry& entry)
     advance();
 }
 
-void VKMActionStackParserBase::op_set_player_scripted(ActionStackEntry&)
+void VKMActionStackParserBase::op_set_player_scripted(ActionStackEntry& entry)
 {
-    // The hero's class is not in the game yet: there is nobody to stop, so the script goes on.
+    if (auto* hero = dynamic_cast<obj_player*>(instance_first(type_player)))
+        hero->set_scripted((entry.target & 0xFF) != 0);
     advance();
 }
 
