@@ -227,6 +227,11 @@ void set_camera_target(int instance_id)
     camera_target_id = instance_id;
 }
 
+void set_camera_smooth(bool on)
+{
+    camera_smooth = on;
+}
+
 void set_camera_override(bool on)
 {
     camera_override = on;
@@ -243,6 +248,12 @@ void set_camera_max_step(int x, int y)
 {
     camera_max_step_x = x;
     camera_max_step_y = y;
+}
+
+void set_camera_offset(int x, int y)
+{
+    camera_offset_x = x;
+    camera_offset_y = y;
 }
 
 void reset_camera_for_room()

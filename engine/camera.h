@@ -61,6 +61,9 @@ void set_room_size(int width, int height);
 // Follows the object with this instance id; -1 follows nothing.
 void set_camera_target(int instance_id);
 
+// Smooth follow (the view eases toward the target) when on, the dead zone when off.
+void set_camera_smooth(bool on);
+
 // Aims at the fixed point instead of the followed object while on; the point stays when it goes off.
 void set_camera_override(bool on);
 // Aims at (x, y) from now on: the override on, at that point.
@@ -68,6 +71,9 @@ void set_camera_fixed_point(int x, int y);
 
 // The largest smooth move per frame on each axis, in pixels.
 void set_camera_max_step(int x, int y);
+
+// What is added to the followed object's position when aiming at it, in pixels.
+void set_camera_offset(int x, int y);
 
 // The camera state a fresh room starts with: nothing followed, view at (0, 0), no shake, no
 // offsets, margins, bounds or override. The max steps, camera_moved and the room size are kept.

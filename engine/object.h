@@ -37,8 +37,9 @@ public:
     virtual void set_x(int value) { x = value; }
     virtual void set_y(int value) { y = value; }
 
-    // Shows another sprite id. False (animation untouched) when the id is already shown.
-    bool set_sprite(int sprite_id);
+    // Shows another sprite id. False (animation untouched) when the id is already shown. Virtual:
+    // a class whose sprite is not always its own heap one frees it its own way.
+    virtual bool set_sprite(int sprite_id);
 
 private:
     friend void instance_destroy(Object*);

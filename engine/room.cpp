@@ -270,6 +270,20 @@ bool change_room(const std::string& path, TransitionCallback callback)
     return result;
 }
 
+void set_pending_spawn(int facing, int x, int y)
+{
+    pending_spawn = PendingSpawn{facing, x, y};
+}
+
+bool take_pending_spawn(PendingSpawn& spawn)
+{
+    if (pending_spawn.x == INT_MIN || pending_spawn.y == INT_MIN) return false;
+    spawn = pending_spawn;
+    pending_spawn.x = INT_MIN;
+    pending_spawn.y = INT_MIN;
+    return true;
+}
+
 void reset_room_state()
 {
     current_room_path.clear();

@@ -27,6 +27,13 @@ bool load_room(const std::string& path);
 // when the load failed (showing the old room twice).
 bool change_room(const std::string& path, TransitionCallback callback);
 
+// The hero of the next room appears at (x, y) facing that way.
+void set_pending_spawn(int facing, int x, int y);
+
+// Hands the pending spawn to the hero that takes it: false when none is pending; otherwise true,
+// and from now on none is (the facing stays).
+bool take_pending_spawn(PendingSpawn& spawn);
+
 // No room loaded: no current room path and no spawn pending.
 void reset_room_state();
 

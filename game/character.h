@@ -66,12 +66,20 @@ public:
     // The hero presses Primary facing this character; dir is the hero's facing.
     virtual void interact(int dir);
 
+    // Object's form: a directional character keeps its four rows, of the new id.
+    bool set_sprite(int sprite_id) override;
+
     void set_velocity(std::int32_t vx, std::int32_t vy);
     void set_movement(std::int32_t mx, std::int32_t my);
     // Directional: four row sprites of the record, the main sprite the one of facing.
     void set_sprite(int sprite_id, bool directional_);
     // As set_sprite, moving the character so that the hit box's top-left corner stays in place.
     void change_sprite_keep_box(int sprite_id, bool directional_);
+
+private:
+    // The main sprite is one of row_sprites rather than a heap sprite of its own. Not the same as
+    // directional: that is set from construction, the rows only from on_create.
+    bool sprite_is_row() const;
 };
 
 } // namespace qir_tuln::game

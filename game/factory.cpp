@@ -6,12 +6,17 @@
 #include "engine/int_range.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
+#include "game/character.h"
+#include "game/enemy.h"
+#include "game/enemy_kinds.h"
+#include "game/projectiles.h"
 #include "game/puzzle.h"
 #include "game/ui/healthbar_enemy.h"
 #include "game/ui/hud.h"
 #include "game/ui/message_box.h"
 #include "game/ui/message_queue.h"
 #include "game/ui/modal_choice.h"
+#include "game/ui/pause.h"
 #include "game/ui/popup_pickup.h"
 
 namespace qir_tuln::game {
@@ -38,7 +43,7 @@ struct ObjectType {
 
 // Indexed by type id. Depths and sprites that depend on the object are finished in set_up.
 constexpr ObjectType object_types[object_type_count] = {
-    {type_character, nullptr, 0, 0},
+    {type_character, &make<obj_character>, 0, 0},              // a script actor
     {type_message_queue, &make<obj_message_queue>, -10000, 5}, // dialogue pages
     {type_modal_choice, &make<obj_modal_choice>, -10001, 0},   // in front of its frame box
     {type_player, nullptr, 0, 6},
@@ -53,16 +58,16 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_menu_savegame, nullptr, -10003, 0},
     {type_title, nullptr, -10000, 75},
     {type_startup, nullptr, 0, 0},
-    {type_pause, nullptr, -10000, 0},
+    {type_pause, &make<obj_pause>, -10000, 0},
     {type_menu_settings_main, nullptr, -10003, 0},
     {type_menu_settings_graphics, nullptr, -10004, 0},
     {type_menu_settings_audio, nullptr, -10004, 0},
     {type_menu_settings_input, nullptr, -10004, 0},
     {type_hud, &make<obj_hud>, -10003, 5},                          // over every other interface
     {type_healthbar_enemy, &make<obj_healthbar_enemy>, -10000, 17}, // over an enemy's head
-    {type_enemy, nullptr, 0, 43},
-    {type_shuriken, nullptr, 0, 23},
-    {type_enemy_death_explosion, nullptr, 0, 24},
+    {type_enemy, &make<obj_enemy>, 0, 43},
+    {type_shuriken, &make<obj_shuriken>, 0, 23},
+    {type_enemy_death_explosion, &make<obj_enemy_death_explosion>, 0, 24}, // depth in set_up
     {type_music, nullptr, 0, 26},
     {type_intro, nullptr, -10000, 0},
     {type_simple_character, nullptr, 0, sprite_by_constructor},
@@ -70,12 +75,12 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_character_spin_jump, nullptr, 0, 36},
     {type_tileset_splitter, nullptr, -10000, 0},
     {type_scene_tower_outside, nullptr, -10000, 0},
-    {type_enemy_dummy, nullptr, 0, 47},
+    {type_enemy_dummy, &make<obj_enemy_dummy>, 0, 47},
     {type_simple_event, nullptr, 0, 0},
     {type_popup_shuriken, &make<obj_popup_pickup_shuriken>, -10000, sprite_by_constructor}, // "+N"
-    {type_enemy_chicken, nullptr, 0, 49},
+    {type_enemy_chicken, &make<obj_enemy_chicken>, 0, 49},
     {type_player_dead, nullptr, -10000, 25},
-    {type_menu_game_over, nullptr, -10003, 51},
+    {type_menu_game_over, &make<obj_menu_game_over>, -10003, 51}, // the game-over picture
     {type_scene_forest, nullptr, -10000, 0},
     {type_popup_health, &make<obj_popup_pickup_health>, -10000, 55}, // "+N%"
     {type_checkpoint, nullptr, -10000, 0},
@@ -83,8 +88,8 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_fog_renderer, nullptr, -8998, 0},
     {type_gate, &make<obj_gate>, 0, 63},
     {type_button, &make<obj_button>, 0, 64},
-    {type_flying_bone, nullptr, 0, 65},
-    {type_enemy_skeleton, nullptr, 0, 1},
+    {type_flying_bone, &make<obj_flying_bone>, 0, 65},      // 66 when flying up or down
+    {type_enemy_skeleton, &make<obj_enemy_skeleton>, 0, 1}, // the quick one's sprites in set_up
     {type_scene_tower_inside, nullptr, -10000, 0},
     {type_scene_flashback, nullptr, -10000, 0},
     {type_enemy_watcher, nullptr, -10000, 0},
@@ -106,6 +111,30 @@ constexpr ObjectType object_types[object_type_count] = {
 void set_up(Object& obj)
 {
     switch (obj.type_id) {
+    case type_enemy_death_explosion: {
+        // Centred on the point it was made at, in front of what lies above its bottom edge.
+        const int w = obj.sprite->cell_width;
+        const int h = obj.sprite->cell_height;
+        obj.x -= w / 2;
+        obj.y -= h / 2;
+        obj.depth = -(obj.y + h);
+        draw_list_mark_dirty();
+        break;
+    }
+    case type_flying_bone: {
+        auto& bone = static_cast<obj_flying_bone&>(obj);
+        bone.direction = obj.custom_int;
+        if (bone.direction == 0 || bone.direction == 2) obj.set_sprite(66);
+        break;
+    }
+    case type_enemy_skeleton: {
+        auto& skeleton = static_cast<obj_enemy_skeleton&>(obj);
+        const bool quick = skeleton.custom_int != 0;
+        skeleton.walk_sprite = quick ? 68 : 1;
+        skeleton.throw_sprite = quick ? 69 : 18;
+        obj.set_sprite(skeleton.walk_sprite);
+        break;
+    }
     case type_gate: {
         // Sorted by its foot; the wall below its bars is what stops the hero.
         auto& gate = static_cast<obj_gate&>(obj);
@@ -136,6 +165,11 @@ Object* create_object_of_type(int x, int y, int type_id, int custom_int, std::in
     if (type->sprite_id != sprite_by_constructor) obj->set_sprite(type->sprite_id);
     set_up(*obj);
     return obj;
+}
+
+bool object_type_built(int type_id)
+{
+    return type_id >= 0 && type_id < object_type_count && object_types[type_id].create != nullptr;
 }
 
 } // namespace qir_tuln::game

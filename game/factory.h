@@ -75,4 +75,7 @@ inline constexpr int object_type_count = 62;
 // Allocates the object of the class that belongs to type_id; null (and a log line) for an unknown id.
 Object* create_object_of_type(int x, int y, int type_id, int custom_int, std::int32_t instance_id);
 
+// True when the factory can make an object of type_id: its class is in the game.
+bool object_type_built(int type_id);
+
 } // namespace qir_tuln::game

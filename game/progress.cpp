@@ -20,6 +20,11 @@ void reset_game_progress()
     checkpoint_progress = GameProgress();
 }
 
+void restore_checkpoint_progress()
+{
+    game_progress = checkpoint_progress;
+}
+
 bool story_flag_set(int index)
 {
     if (index < 0 || index >= story_flag_count) return false;

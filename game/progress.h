@@ -72,6 +72,9 @@ LevelState* world_level_state(std::uint16_t index);
 // Both records back to a new game (the title screen, and tests between cases).
 void reset_game_progress();
 
+// game_progress becomes a copy of checkpoint_progress: the game goes on from the last checkpoint.
+void restore_checkpoint_progress();
+
 // True while the story flag is set in game_progress; false for an index outside the flags.
 bool story_flag_set(int index);
 

@@ -9,6 +9,15 @@
 
 namespace qir_tuln::game {
 
+// The shuriken count is saved in one byte: a pick-up never takes it past this.
+inline constexpr int max_shuriken_count = 255;
+
+// ticks_ms() of the last pick-up sound; pick-ups within 100 ms of it add to the standing label.
+extern std::uint64_t last_pickup_sound_ticks;
+
+// Back to a fresh start: no pick-up sound yet.
+void reset_projectile_state();
+
 class obj_shuriken : public Object {
 public:
     int direction = 0; // 0 up, 1 right, 2 down, 3 left
@@ -45,6 +54,10 @@ public:
     void on_create() override;
     void step() override;
     void on_destroy() override {}
+
+private:
+    // The next frame of the spin, every second one a quarter turn further, and the origin for it.
+    void spin();
 };
 
 } // namespace qir_tuln::game

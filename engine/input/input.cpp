@@ -582,6 +582,11 @@ bool key_held(int scancode)
     return valid_scancode(scancode) && keys_held[scancode] == 1;
 }
 
+bool key_released(int scancode)
+{
+    return valid_scancode(scancode) && keys_released[scancode] == 1;
+}
+
 bool input_pressed_physical(const InputBinding& b)
 {
     const Gamepad* pad = pad_at(b.pad_index);
@@ -647,6 +652,13 @@ bool gamepad_axis_released(int pad_index, int axis, int threshold)
 {
     const Gamepad* pad = pad_at(pad_index);
     return pad != nullptr && pad_axis_released(*pad, axis, threshold);
+}
+
+std::optional<int> gamepad_axis(int pad_index, int axis)
+{
+    const Gamepad* pad = pad_at(pad_index);
+    if (pad == nullptr || !valid_axis(*pad, axis)) return std::nullopt;
+    return pad->axes[static_cast<std::size_t>(axis)];
 }
 
 void start_text_input()

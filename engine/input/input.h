@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,8 @@ void handle_event(const SDL_Event& event);
 // keys_pressed[scancode] == 1; false for a scancode outside the arrays.
 bool key_pressed(int scancode);
 bool key_held(int scancode);
+// keys_released[scancode] == 1: the key went up this frame.
+bool key_released(int scancode);
 
 // Binding queries. A forced state other than 0 decides alone; numbers beyond what the arrays or
 // the pads have read as not pressed, not held and not released.
@@ -101,6 +104,8 @@ bool input_held_physical(const InputBinding& binding);
 bool gamepad_hat_held(int pad_index, int hat, int direction);
 // The axis left the region beyond threshold this frame.
 bool gamepad_axis_released(int pad_index, int axis, int threshold);
+// The current value of the pad's axis; none when that pad or axis does not exist.
+std::optional<int> gamepad_axis(int pad_index, int axis);
 
 // Starts SDL text input once.
 void start_text_input();
