@@ -93,8 +93,8 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_enemy_skeleton, &make<obj_enemy_skeleton>, 0, 1}, // the quick one's sprites in set_up
     {type_scene_tower_inside, nullptr, -10000, 0},
     {type_scene_flashback, nullptr, -10000, 0},
-    {type_enemy_watcher, nullptr, -10000, 0},
-    {type_lever, nullptr, 0, 70},
+    {type_enemy_watcher, &make<obj_enemy_watcher>, -10000, 0},
+    {type_lever, &make<obj_lever>, 0, 70},
     {type_breakable_vase, &make<obj_breakable_vase>, 0, 72},
     {type_pushover_vase, &make<obj_pushover_vase>, 0, 71},
     {type_button_wall, &make<obj_button_wall>, 0, 73},
