@@ -7,10 +7,12 @@
 #include "engine/log.h"
 #include "engine/sprite.h"
 #include "game/character.h"
+#include "game/comment.h"
 #include "game/enemy.h"
 #include "game/enemy_kinds.h"
 #include "game/player.h"
 #include "game/projectiles.h"
+#include "game/props.h"
 #include "game/puzzle.h"
 #include "game/ui/healthbar_enemy.h"
 #include "game/ui/hud.h"
@@ -55,7 +57,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_worldmap_unlocker, nullptr, 0, 0},
     {type_door, nullptr, 0, sprite_by_constructor},
     {type_teleport, nullptr, 0, 0},
-    {type_comment, nullptr, 0, 0},
+    {type_comment, &make<obj_comment>, 0, 0},
     {type_menu_savegame, nullptr, -10003, 0},
     {type_title, nullptr, -10000, 75},
     {type_startup, nullptr, 0, 0},
@@ -93,11 +95,11 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_enemy_skeleton, &make<obj_enemy_skeleton>, 0, 1}, // the quick one's sprites in set_up
     {type_scene_tower_inside, nullptr, -10000, 0},
     {type_scene_flashback, nullptr, -10000, 0},
-    {type_enemy_watcher, nullptr, -10000, 0},
-    {type_lever, nullptr, 0, 70},
-    {type_breakable_vase, nullptr, 0, 72},
-    {type_pushover_vase, nullptr, 0, 71},
-    {type_button_wall, nullptr, 0, 73},
+    {type_enemy_watcher, &make<obj_enemy_watcher>, -10000, 0},
+    {type_lever, &make<obj_lever>, 0, 70},
+    {type_breakable_vase, &make<obj_breakable_vase>, 0, 72},
+    {type_pushover_vase, &make<obj_pushover_vase>, 0, 71},
+    {type_button_wall, &make<obj_button_wall>, 0, 73},
     {type_credits_sign, nullptr, -1, 83},
     {type_credits_controller, nullptr, -10000, 0},
     {type_touch_controls, nullptr, -9000, 0},
@@ -147,6 +149,9 @@ void set_up(Object& obj)
         draw_list_mark_dirty();
         break;
     }
+    case type_button_wall:
+        if (obj.custom_int == 1) obj.set_sprite(74); // the eye
+        break;
     default: break;
     }
 }

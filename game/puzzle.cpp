@@ -7,9 +7,12 @@
 #include "engine/gfx/screen.h"
 #include "engine/int_range.h"
 #include "engine/sprite.h"
+#include "engine/text/strings.h"
 #include "game/factory.h"
 #include "game/progress.h"
 #include "game/tables.h"
+#include "game/ui/message.h"
+#include "game/ui/message_queue.h"
 
 namespace qir_tuln::game {
 
@@ -21,6 +24,19 @@ constexpr int gate_frame_width = 16;
 constexpr int gate_frame_height = 32;
 constexpr int group_button_pressers = 3;
 constexpr int checkpoint_tower_button = 68; // completion percent once the tower's first button is down
+constexpr int tower_final_lever = 7;
+constexpr int gates_of_the_skeleton_hall = 4;
+constexpr int portrait_sprite_id = 3;
+constexpr int portrait_frame_olvek = 3;
+
+// What the decoy lever says after so many pulls.
+struct LeverLine {
+    int pulls;
+    const char* text_key;
+};
+constexpr LeverLine lever_lines[] = {
+    {6, "TW_LEVER_TRY_1"}, {7, "TW_LEVER_TRY_2"}, {8, "TW_LEVER_TRY_3"}, {9, "TW_LEVER_TRY_4"}, {20, "TW_LEVER_TRY_5"},
+};
 
 // Parks a wall above every test. The queries sum in 64 bits, so the edge of the range is safe.
 constexpr std::int32_t shape_out_of_reach = INT32_MIN;
@@ -40,6 +56,24 @@ void open_instantly(obj_gate* gate)
 void toggle_gate(obj_gate* gate)
 {
     if (gate != nullptr) gate->toggle(false);
+}
+
+// Starts the slide without the gate's sound: a lever moving two gates at once sounds once.
+void slide_silently(obj_gate* gate)
+{
+    if (gate != nullptr) gate->moving = true;
+}
+
+void say_as_olvek(const char* text_key)
+{
+    auto* queue = dynamic_cast<obj_message_queue*>(instance_create(0, 0, type_message_queue, 0));
+    if (queue == nullptr) return;
+    Sprite portrait(portrait_sprite_id);
+    portrait.set_frame_index(portrait_frame_olvek);
+    Message page;
+    page.set_portrait(portrait);
+    page.set_text(translate("NAME_OLVEK"), translate(text_key));
+    queue->messages.push_back(page);
 }
 
 } // namespace
@@ -222,6 +256,125 @@ void obj_button::solve()
         game_progress.tower_progress = custom_int;
         break;
     }
+}
+
+// Lever.
+
+obj_lever::obj_lever(int x_, int y_, int type_id_, int custom_int_, std::int32_t instance_id_)
+    : obj_character(x_, y_, type_id_, custom_int_, instance_id_)
+{
+    directional = false;
+}
+
+void obj_lever::draw()
+{
+    sprite->draw(x, y, 0);
+}
+
+void obj_lever::on_create()
+{
+    pull_requested = false;
+    pulled = false;
+    pull_count = 0;
+    if (custom_int == 1) {
+        if (obj_gate* second = gate_at(2)) second->clipped = true;
+        if (obj_gate* first = gate_at(1)) {
+            first->toggle(true);
+            first->clipped = true;
+        }
+    } else if (custom_int == 2 && game_progress.tower_progress >= tower_final_lever) {
+        open_instantly(first_gate());
+        pulled = true;
+        show_last_frame(*sprite);
+    }
+    obj_character::on_create();
+}
+
+void obj_lever::interact(int)
+{
+    pull_requested = true;
+}
+
+void obj_lever::step()
+{
+    if (!pull_requested) return;
+    if (pulled) {
+        sprite->animate_backward();
+        if (!sprite->animation_ended_backward()) return;
+    } else {
+        sprite->animate();
+        if (!sprite->animation_ended()) return;
+    }
+    play_sound(snd_switch2);
+    pull_requested = false;
+    pulled = !pulled;
+    ++pull_count;
+    pulled_through();
+}
+
+void obj_lever::pulled_through()
+{
+    switch (custom_int) {
+    case 0:
+        for (const LeverLine& line : lever_lines)
+            if (line.pulls == pull_count) say_as_olvek(line.text_key);
+        break;
+    case 1:
+        if (pulled) {
+            toggle_gate(gate_at(2));
+            slide_silently(gate_at(1));
+        } else {
+            slide_silently(gate_at(2));
+            toggle_gate(gate_at(1));
+        }
+        break;
+    case 2: {
+        obj_gate* gate = first_gate();
+        if (gate == nullptr) break;
+        if (!pulled) {
+            slide_silently(gate);
+            game_progress.tower_progress = tower_final_lever - 1;
+            break;
+        }
+        gate->toggle(false);
+        game_progress.tower_progress = tower_final_lever;
+        if (const Object* hero = instance_first(type_player)) {
+            game_progress.respawn_x = hero->x;
+            game_progress.respawn_y = hero->y;
+        }
+        break;
+    }
+    default: toggle_gate(first_gate()); break;
+    }
+}
+
+// Watcher.
+
+obj_enemy_watcher::obj_enemy_watcher(int x_, int y_, int type_id_, int custom_int_, std::int32_t instance_id_)
+    : Object(x_, y_, type_id_, custom_int_, instance_id_)
+{}
+
+void obj_enemy_watcher::draw()
+{
+    sprite->draw(x, y, 0);
+}
+
+void obj_enemy_watcher::on_create()
+{
+    if (game_progress.tower_progress < custom_int) return;
+    open_instantly(first_gate());
+    instance_destroy_if_alive(this);
+}
+
+void obj_enemy_watcher::step()
+{
+    if (instance_exists(type_enemy_skeleton)) return;
+    toggle_gate(first_gate());
+    // In the hall of four gates the skeletons only count once its floor button is down.
+    const auto* button = static_cast<const obj_button*>(instance_first(type_button));
+    if (instance_count(type_gate) != gates_of_the_skeleton_hall || (button != nullptr && button->pressed))
+        game_progress.tower_progress = custom_int;
+    instance_destroy_if_alive(this);
 }
 
 } // namespace qir_tuln::game

@@ -6,6 +6,7 @@
 
 #include "engine/collision.h"
 #include "engine/object.h"
+#include "game/character.h"
 
 namespace qir_tuln::game {
 
@@ -52,6 +53,39 @@ public:
 private:
     void run_animation();
     void solve();
+};
+
+// A lever the hero pulls by interacting with it; each finished pull flips it. The custom int is
+// its role: 0 a decoy that talks back, 1 swaps gates 1 and 2, 2 the final lever, else it toggles
+// the first gate.
+class obj_lever : public obj_character {
+public:
+    bool pull_requested = false; // the pull animation runs while it is set
+    bool pulled = false;         // down
+    int pull_count = 0;          // finished pulls since creation
+
+    obj_lever(int x, int y, int type_id, int custom_int, std::int32_t instance_id);
+
+    void draw() override;
+    void on_create() override;
+    void step() override;
+    void on_destroy() override {} // its wall stays until the room goes
+    void interact(int dir) override;
+
+private:
+    void pulled_through();
+};
+
+// Invisible: opens the first gate and records the tower progress of its custom int once every
+// skeleton of the room is gone.
+class obj_enemy_watcher : public Object {
+public:
+    obj_enemy_watcher(int x, int y, int type_id, int custom_int, std::int32_t instance_id);
+
+    void draw() override;
+    void on_create() override;
+    void step() override;
+    void on_destroy() override {}
 };
 
 } // namespace qir_tuln::game

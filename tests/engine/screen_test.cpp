@@ -199,6 +199,45 @@ TEST_F(Screen, AFullscreenSizeNoModeReachesBecomesTheDesktops)
     }
 }
 
+TEST_F(Screen, AClipHoldsToItsRectangleOfTheScreenInEveryMode)
+{
+    // Red over the whole screen, clipped to 16 x 32 at (10, 20).
+    struct Clipped : gfx::Drawable {
+        void draw() override
+        {
+            begin_screen_clip(10, 20, 16, 32);
+            draw_rectangle(0, 0, 640, 360, 255, 0, 0, 255);
+            end_screen_clip();
+        }
+    } clipped;
+    clipped.depth = -1;
+    draw_list_add(&clipped);
+    struct Case {
+        int window_w, window_h, scale;
+        float zoom;
+        int left, top, factor; // where the screen's (0, 0) lands in the window, and its scale there
+    } cases[] = {{1400, 800, 2, 0.0f, 60, 40, 2}, {1280, 720, 2, 2.0f, 0, 0, 2}, {640, 360, 1, 0.0f, 0, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window_w);
+        set_window_size(c.window_w, c.window_h, texture_upscale);
+        zoom = c.zoom;
+        set_viewport(640, 360, c.scale);
+        if (zoom != 0.0f) rebuild_output_target();
+        frame();
+        const int x0 = c.left + 10 * c.factor, y0 = c.top + 20 * c.factor;
+        const int x1 = x0 + 16 * c.factor - 1, y1 = y0 + 32 * c.factor - 1;
+        EXPECT_EQ(window_pixel(x0, y0), red);
+        EXPECT_EQ(window_pixel(x1, y1), red);
+        EXPECT_EQ(window_pixel(x0 - 1, y0), black);
+        EXPECT_EQ(window_pixel(x0, y0 - 1), black);
+        EXPECT_EQ(window_pixel(x1 + 1, y1), black);
+        EXPECT_EQ(window_pixel(x1, y1 + 1), black);
+        EXPECT_EQ(projection_mode, 0);
+        EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    }
+    draw_list_remove(&clipped);
+}
+
 TEST_F(Screen, CaptureToTextureHoldsWhatWasDrawn)
 {
     set_window_size(640, 360, texture_upscale);
