@@ -200,6 +200,7 @@ void obj_enemy_chicken::think()
         if (walk_timeout.fired) clear_script(*this);
         return;
     }
+    clear_script(*this); // what ran to its end: a wandering chicken's script would grow for ever
     const Object* hero =
         ai_cooldown.finished ? player_within_radius(x + centre_x, y + centre_y, chicken_sight) : nullptr;
     if (hero != nullptr) {
@@ -219,6 +220,7 @@ void obj_enemy_chicken::think()
 void obj_enemy_chicken::charge()
 {
     if (!script_pending(*this)) {
+        clear_script(*this);
         plan_wait(*this, charge_rest_ms);
         ai_state = chicken_ai_think;
         return;
@@ -322,6 +324,7 @@ void obj_enemy_skeleton::think()
         if (walk_timeout.fired) clear_script(*this);
         return;
     }
+    clear_script(*this);
 
     const Object* hero = ai_cooldown.finished ? player_within_radius(cx, cy, pace.sight) : nullptr;
     if (hero != nullptr) {
