@@ -44,7 +44,7 @@ const TypeRow type_rows[] = {
     {8, nullptr, 0, 0},
     {9, nullptr, 0, by_object},
     {10, nullptr, 0, 0},
-    {11, nullptr, 0, 0},
+    {11, "obj_comment", 0, 0},
     {12, nullptr, -10003, 0},
     {13, nullptr, -10000, 75},
     {14, nullptr, 0, 0},
