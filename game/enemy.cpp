@@ -22,14 +22,12 @@ namespace qir_tuln::game {
 namespace {
 
 constexpr int starting_hit_points = 25;
-constexpr std::int32_t walking_speed = 0x18000; // 1.5 pixels per frame
 constexpr int melee_damage = 5;
 constexpr std::int32_t melee_push = 0x40000;
 constexpr int projectile_damage = 4;
 constexpr std::int32_t projectile_push = 0x20000;
 constexpr int invulnerability_ms = 500;
 constexpr int blink_frames = 10;
-constexpr unsigned contact_damage = 5;
 constexpr std::int32_t smallest_push = 60; // below this a push moves nothing any more
 constexpr int bar_above = 2;
 constexpr std::uint8_t blink_alpha = 128;
@@ -62,7 +60,7 @@ obj_enemy::obj_enemy(int x_, int y_, int type_id_, int custom_int_, std::int32_t
 void obj_enemy::on_create()
 {
     if (destroyed) return;
-    set_velocity(walking_speed, walking_speed);
+    set_velocity(enemy_walking_speed, enemy_walking_speed);
     hit_points = starting_hit_points;
     blink_on = false;
     hurt = false;
@@ -102,7 +100,7 @@ void obj_enemy::step()
     } else {
         Object* hero = instance_place(*this, type_player, 1, 1);
         if (hero == nullptr) hero = instance_place(*this, type_player, -1, -1);
-        if (auto* player = dynamic_cast<obj_player*>(hero)) player->take_damage(contact_damage, facing);
+        if (auto* player = dynamic_cast<obj_player*>(hero)) player->take_damage(enemy_contact_damage, facing);
     }
     health_bar_follow();
     animate();

@@ -11,6 +11,9 @@ namespace qir_tuln::game {
 
 class obj_healthbar_enemy;
 
+inline constexpr std::int32_t enemy_walking_speed = 0x18000; // Fix16: 1.5 pixels per frame
+inline constexpr unsigned enemy_contact_damage = 5;          // to a hero it runs into
+
 class obj_enemy : public obj_character {
 public:
     int hit_points = 0;

@@ -20,11 +20,9 @@ namespace qir_tuln::game {
 
 namespace {
 
-constexpr std::int32_t walking_speed = 0x18000;  // 1.5 pixels per frame
 constexpr std::int32_t charging_speed = 0x24000; // 2.25 pixels per frame
 constexpr int wander_step = 16;
 constexpr int fence_layer = 1; // shapes the wandering enemies never step into
-constexpr unsigned contact_damage = 5;
 
 constexpr int chicken_sight = 64;
 constexpr int chicken_wander_wait_ms = 500;
@@ -102,7 +100,7 @@ bool plan_wander(obj_character& c, int wait_ms)
     const int dx = step_dx[d] * wander_step;
     const int dy = step_dy[d] * wander_step;
     if (check_collision_layer(c, fence_layer, dx, dy) != -1) return false;
-    plan_walk(c, c.x + dx, c.y + dy, walking_speed);
+    plan_walk(c, c.x + dx, c.y + dy, enemy_walking_speed);
     plan_wait(c, wait_ms);
     return true;
 }
@@ -119,19 +117,40 @@ void restart_ms(Timer& timer, int ms)
     timer.set_ms(ms);
 }
 
+// The centre of the hit box, relative to the position.
+int centre_offset_x(const Sprite& s)
+{
+    return s.bbox_left + (s.bbox_right - s.bbox_left) / 2;
+}
+
+int centre_offset_y(const Sprite& s)
+{
+    return s.bbox_top + (s.bbox_bottom - s.bbox_top) / 2;
+}
+
 int box_centre_x(const Object& obj)
 {
-    return obj.x + obj.sprite->bbox_left + (obj.sprite->bbox_right - obj.sprite->bbox_left) / 2;
+    return obj.x + centre_offset_x(*obj.sprite);
 }
 
 int box_centre_y(const Object& obj)
 {
-    return obj.y + obj.sprite->bbox_top + (obj.sprite->bbox_bottom - obj.sprite->bbox_top) / 2;
+    return obj.y + centre_offset_y(*obj.sprite);
 }
 
 bool pushed(const obj_character& c)
 {
     return c.knockback_x != 0 || c.knockback_y != 0;
+}
+
+// After a blow: the plans are given up, and an enemy that faces where the blow came from stops.
+void give_up_plans(obj_character& c, int dir)
+{
+    clear_script(c);
+    if (c.facing == (dir + 2) % 4) {
+        c.set_velocity(0, 0);
+        c.set_movement(0, 0);
+    }
 }
 
 } // namespace
@@ -167,8 +186,8 @@ void obj_enemy_dummy::hit_projectile(int dir)
 void obj_enemy_chicken::on_create()
 {
     ai_state = chicken_ai_think;
-    centre_x = sprite->bbox_left + (sprite->bbox_right - sprite->bbox_left) / 2;
-    centre_y = sprite->bbox_top + (sprite->bbox_bottom - sprite->bbox_top) / 2;
+    centre_x = centre_offset_x(*sprite);
+    centre_y = centre_offset_y(*sprite);
     if (!destroyed) obj_enemy::on_create();
 }
 
@@ -185,7 +204,7 @@ void obj_enemy_chicken::step()
         const Sprite& s = *sprite;
         Object* hero = instance_in_rect(type_player, y + s.bbox_top - 1, x + s.bbox_right + 1, y + s.bbox_bottom + 1,
                                         x + s.bbox_left - 1);
-        if (auto* player = dynamic_cast<obj_player*>(hero)) player->take_damage(contact_damage, facing);
+        if (auto* player = dynamic_cast<obj_player*>(hero)) player->take_damage(enemy_contact_damage, facing);
     }
     if (hurt) update_hurt();
     health_bar_follow();
@@ -200,6 +219,7 @@ void obj_enemy_chicken::think()
         if (walk_timeout.fired) clear_script(*this);
         return;
     }
+    clear_script(*this); // what ran to its end: a wandering chicken's script would grow for ever
     const Object* hero =
         ai_cooldown.finished ? player_within_radius(x + centre_x, y + centre_y, chicken_sight) : nullptr;
     if (hero != nullptr) {
@@ -219,6 +239,7 @@ void obj_enemy_chicken::think()
 void obj_enemy_chicken::charge()
 {
     if (!script_pending(*this)) {
+        clear_script(*this);
         plan_wait(*this, charge_rest_ms);
         ai_state = chicken_ai_think;
         return;
@@ -252,11 +273,7 @@ void obj_enemy_chicken::hit_projectile(int dir)
 void obj_enemy_chicken::after_hit(int dir)
 {
     constexpr std::int32_t extra_push = 0x40000;
-    clear_script(*this);
-    if (facing == (dir + 2) % 4) {
-        set_velocity(0, 0);
-        set_movement(0, 0);
-    }
+    give_up_plans(*this, dir);
     // On top of the blow's own push, whichever way the chicken faced.
     add_push(dir, extra_push);
 }
@@ -266,8 +283,8 @@ void obj_enemy_chicken::after_hit(int dir)
 void obj_enemy_skeleton::on_create()
 {
     ai_state = skeleton_ai_think;
-    centre_x = sprite->bbox_left + (sprite->bbox_right - sprite->bbox_left) / 2;
-    centre_y = sprite->bbox_top + (sprite->bbox_bottom - sprite->bbox_top) / 2;
+    centre_x = centre_offset_x(*sprite);
+    centre_y = centre_offset_y(*sprite);
     if (!destroyed) obj_enemy::on_create();
 }
 
@@ -322,6 +339,7 @@ void obj_enemy_skeleton::think()
         if (walk_timeout.fired) clear_script(*this);
         return;
     }
+    clear_script(*this);
 
     const Object* hero = ai_cooldown.finished ? player_within_radius(cx, cy, pace.sight) : nullptr;
     if (hero != nullptr) {
@@ -336,7 +354,7 @@ void obj_enemy_skeleton::think()
         const int ty = box_centre_y(*hero) - centre_y;
         approach_x = cx >= tx ? tx + line_up_offset : tx - line_up_offset;
         approach_y = cy >= ty ? ty + line_up_offset : ty - line_up_offset;
-        plan_walk(*this, approach_x, approach_y, walking_speed);
+        plan_walk(*this, approach_x, approach_y, enemy_walking_speed);
         plan_wait(*this, pace.line_up_wait_ms);
         restart_ms(walk_timeout, pace.walk_timeout_ms);
         return;
@@ -402,23 +420,14 @@ void obj_enemy_skeleton::hit_melee(int dir)
 {
     if (dead) return;
     obj_enemy::hit_melee(dir);
-    after_hit(dir);
+    give_up_plans(*this, dir); // a throw under way ends at the next step, now that it is hurt
 }
 
 void obj_enemy_skeleton::hit_projectile(int dir)
 {
     if (dead) return;
     obj_enemy::hit_projectile(dir);
-    after_hit(dir);
-}
-
-void obj_enemy_skeleton::after_hit(int dir)
-{
-    clear_script(*this);
-    if (facing == (dir + 2) % 4) {
-        set_velocity(0, 0);
-        set_movement(0, 0);
-    }
+    give_up_plans(*this, dir);
 }
 
 } // namespace qir_tuln::game

@@ -81,7 +81,6 @@ public:
 
 private:
     void start_throw();
-    void after_hit(int dir);
     // The direction to throw at the hero when it stands in one of the four bands, else -1.
     int facing_toward(const Object& hero) const;
     bool quick() const { return custom_int != 0; }
