@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/sprite.h"
 #include "game/character.h"
+#include "game/comment.h"
 #include "game/enemy.h"
 #include "game/enemy_kinds.h"
 #include "game/player.h"
@@ -56,7 +57,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_worldmap_unlocker, nullptr, 0, 0},
     {type_door, nullptr, 0, sprite_by_constructor},
     {type_teleport, nullptr, 0, 0},
-    {type_comment, nullptr, 0, 0},
+    {type_comment, &make<obj_comment>, 0, 0},
     {type_menu_savegame, nullptr, -10003, 0},
     {type_title, nullptr, -10000, 75},
     {type_startup, nullptr, 0, 0},

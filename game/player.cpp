@@ -78,14 +78,6 @@ std::int32_t decayed_push(std::int32_t push)
     return std::abs(std::int64_t{push}) < knockback_rest ? 0 : push;
 }
 
-// The sprite drawn as Sprite::draw does, at half alpha.
-void draw_faded(const Sprite& sprite, int x, int y)
-{
-    glColor4ub(255, 255, 255, blink_alpha);
-    sprite.draw(x, y, 0);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-}
-
 obj_hud* first_hud()
 {
     return dynamic_cast<obj_hud*>(instance_first(type_hud));
@@ -130,8 +122,9 @@ void obj_player::on_create()
 
 void obj_player::draw()
 {
-    if (blink_on) draw_faded(*sprite, x, y);
-    else sprite->draw(x, y, 0);
+    if (blink_on) glColor4ub(255, 255, 255, blink_alpha);
+    sprite->draw(x, y, 0);
+    if (blink_on) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void obj_player::step()

@@ -1,5 +1,6 @@
 #include "game/props.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -34,6 +35,7 @@ constexpr int reward_odds_many = 3;
 constexpr int frame_on_the_way = 1; // cracked, falling, pressing
 constexpr int frame_done = 2;       // broken, fallen, pressed
 constexpr int frame_wall_button_restored = 3;
+constexpr int tower_wall_button = 4; // the progress the eye button records
 
 // What every prop does first: one picture for all facings, and the enemy's set-up (the collision
 // box) unless it is already gone.
@@ -200,7 +202,8 @@ void obj_button_wall::step()
         if (obj_gate* gate = gate_at(1)) gate->toggle(start_pressed);
     } else if (custom_int == 1) {
         if (obj_gate* gate = first_gate()) gate->toggle(start_pressed);
-        game_progress.tower_progress = 4;
+        // A room revisited later in the tower must not take the progress back.
+        game_progress.tower_progress = std::max(game_progress.tower_progress, tower_wall_button);
     }
     clear_hit_box(*sprite);
 }

@@ -26,8 +26,6 @@ constexpr int group_button_pressers = 3;
 constexpr int checkpoint_tower_button = 68; // completion percent once the tower's first button is down
 constexpr int tower_final_lever = 7;
 constexpr int gates_of_the_skeleton_hall = 4;
-constexpr int portrait_sprite_id = 3;
-constexpr int portrait_frame_olvek = 3;
 
 // What the decoy lever says after so many pulls.
 struct LeverLine {
@@ -68,11 +66,8 @@ void say_as_olvek(const char* text_key)
 {
     auto* queue = dynamic_cast<obj_message_queue*>(instance_create(0, 0, type_message_queue, 0));
     if (queue == nullptr) return;
-    Sprite portrait(portrait_sprite_id);
-    portrait.set_frame_index(portrait_frame_olvek);
-    Message page;
-    page.set_portrait(portrait);
-    page.set_text(translate("NAME_OLVEK"), translate(text_key));
+    Message page = speaker_page(portrait_hero, "NAME_OLVEK");
+    page.set_body(translate(text_key));
     queue->messages.push_back(page);
 }
 

@@ -56,8 +56,8 @@ private:
 };
 
 // A lever the hero pulls by interacting with it; each finished pull flips it. The custom int is
-// its role: 0 a decoy that talks back, 1 swaps gates 1 and 2, 2 the final lever, else it toggles
-// the first gate.
+// its role: 0 a decoy that talks back, 1 swaps the second and third gates, 2 the final lever,
+// else it toggles the first gate.
 class obj_lever : public obj_character {
 public:
     bool pull_requested = false; // the pull animation runs while it is set

@@ -1,6 +1,7 @@
 #include "game/ui/message.h"
 
 #include "engine/settings.h"
+#include "engine/text/strings.h"
 
 namespace qir_tuln::game {
 
@@ -199,6 +200,16 @@ bool Message::rest_of_chain_done() const
     for (const Message* page = next_page; page != nullptr; page = page->next_page)
         if (!page->all_done || page->waiting) return false;
     return true;
+}
+
+Message speaker_page(int portrait_frame, const std::string& name_key)
+{
+    Message page;
+    Sprite bust(portrait_sheet_sprite_id);
+    bust.set_frame_index(portrait_frame);
+    page.set_portrait(bust);
+    page.clear(translate(name_key));
+    return page;
 }
 
 } // namespace qir_tuln::game

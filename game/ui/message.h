@@ -84,4 +84,12 @@ private:
     void place_name_runs();
 };
 
+// The busts of the portrait sheet, by frame.
+inline constexpr int portrait_sheet_sprite_id = 3;
+inline constexpr int portrait_hero = 3;
+
+// A page spoken by a character: the bust of that frame of the portrait sheet and the translated
+// name; no text yet.
+Message speaker_page(int portrait_frame, const std::string& name_key);
+
 } // namespace qir_tuln::game

@@ -12,6 +12,7 @@
 #include "engine/object.h"
 #include "engine/sprite.h"
 #include "engine/timer.h"
+#include "game/player.h"
 #include "game/progress.h"
 #include "game/script/action_stack.h"
 #include "game/ui/hud.h"
@@ -22,6 +23,7 @@ using namespace qir_tuln;
 using qir_tuln::game::ActionStackEntry;
 using qir_tuln::game::obj_hud;
 using qir_tuln::game::obj_message_queue;
+using qir_tuln::game::obj_player;
 using qir_tuln::game::VKMActionStackParserBase;
 
 namespace {
@@ -334,6 +336,43 @@ std::vector<OpCase> op_cases()
              e.target = 1;
          },
          false, no_effect},
+        {"28 hands the first hero to the script, facing as it was",
+         [](World&, ActionStackEntry& e) {
+             auto* hero = dynamic_cast<obj_player*>(instance_create(50, 60, game::type_player, 0));
+             ASSERT_NE(hero, nullptr);
+             hero->facing = game::facing_left;
+             hero->set_movement(0x20000, 0x20000);
+             e.opcode = 28;
+             e.target = 0x201;
+         },
+         false,
+         [](World&) {
+             auto* hero = dynamic_cast<obj_player*>(instance_first(game::type_player));
+             ASSERT_NE(hero, nullptr);
+             EXPECT_TRUE(hero->scripted);
+             EXPECT_EQ(hero->movement_x, 0);
+             EXPECT_EQ(hero->velocity_x, 0);
+             EXPECT_EQ(hero->velocity_y, 0);
+             EXPECT_EQ(hero->facing, game::facing_left);
+         }},
+        {"28 with a low byte of 0 gives the hero its walk back",
+         [](World&, ActionStackEntry& e) {
+             auto* hero = dynamic_cast<obj_player*>(instance_create(50, 60, game::type_player, 0));
+             ASSERT_NE(hero, nullptr);
+             hero->set_scripted(true);
+             hero->facing = game::facing_up;
+             e.opcode = 28;
+             e.target = 0x100;
+         },
+         false,
+         [](World&) {
+             auto* hero = dynamic_cast<obj_player*>(instance_first(game::type_player));
+             ASSERT_NE(hero, nullptr);
+             EXPECT_FALSE(hero->scripted);
+             EXPECT_EQ(hero->velocity_x, 0x20000);
+             EXPECT_EQ(hero->velocity_y, 0x20000);
+             EXPECT_EQ(hero->facing, game::facing_up);
+         }},
     };
 }
 

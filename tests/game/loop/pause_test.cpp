@@ -17,6 +17,7 @@
 #include "engine/room_writer.h"
 #include "engine/sprite.h"
 #include "engine/text/strings.h"
+#include "game/player.h"
 #include "game/progress.h"
 #include "game/ui/message_box.h"
 #include "game/ui/modal_choice.h"
@@ -31,6 +32,7 @@ using qir_tuln::game::obj_menu_game_over;
 using qir_tuln::game::obj_message_box;
 using qir_tuln::game::obj_modal_choice;
 using qir_tuln::game::obj_pause;
+using qir_tuln::game::obj_player;
 using qir_tuln::game::object_type_built;
 using qir_tuln::testing::push_key_down;
 using qir_tuln::testing::push_key_up;
@@ -198,6 +200,35 @@ TEST_F(PauseMenus, ResumingWhileTheDimRisesFallsFromWhereItWas)
     EXPECT_EQ(pause->dim_alpha, 0);
     ASSERT_TRUE(run_passes(1));
     EXPECT_FALSE(instance_exists(game::type_pause));
+}
+
+TEST_F(PauseMenus, TheHeroOpensOnePauseAtATimeAndTheResumingPressDoesNotSwingTheSword)
+{
+    obj_player* hero = create<obj_player>(200, 200, game::type_player);
+    ASSERT_NE(hero, nullptr);
+    pass_with(ButtonPause, forced_pressed);
+    ASSERT_EQ(instance_count(game::type_pause), 1);
+    auto* pause = dynamic_cast<obj_pause*>(instance_first(game::type_pause));
+    ASSERT_NE(pause, nullptr);
+    const std::int32_t first_id = pause->instance_id;
+    ASSERT_TRUE(run_passes(frame_opening + 1));
+    ASSERT_EQ(freeze_flags, game::freeze_pause_menu);
+
+    pass_with(Key::primary); // the hero's attack key
+    EXPECT_EQ(freeze_flags, 0);
+    EXPECT_FALSE(hero->attacking);
+
+    // Pause held down through the fade: the next pause comes in the frame the old one goes.
+    const int fading = pause->dim_alpha / 2;
+    std::vector<bool> old_one;
+    for (int frame = 0; frame <= fading; ++frame) {
+        pass_with(ButtonPause, forced_pressed);
+        ASSERT_EQ(instance_count(game::type_pause), 1) << frame;
+        old_one.push_back(instance_first(game::type_pause)->instance_id == first_id);
+    }
+    std::vector<bool> expected(static_cast<std::size_t>(fading), true);
+    expected.push_back(false);
+    EXPECT_EQ(old_one, expected);
 }
 
 TEST_F(PauseMenus, PauseSecondaryAndEscapeMeanContinue)

@@ -12,15 +12,19 @@
 #include "engine/gfx/draw.h"
 #include "engine/gfx/screen.h"
 #include "engine/sprite.h"
+#include "engine/text/strings.h"
 #include "game/factory.h"
 #include "game/progress.h"
 #include "game/puzzle.h"
+#include "game/ui/message_queue.h"
 #include "tests/game/loop/play_fixture.h"
 
 using namespace qir_tuln;
 using qir_tuln::game::game_progress;
 using qir_tuln::game::obj_button;
+using qir_tuln::game::obj_enemy_watcher;
 using qir_tuln::game::obj_gate;
+using qir_tuln::game::obj_lever;
 
 namespace {
 
@@ -36,12 +40,30 @@ struct Puzzle : qir_tuln::testing::PlayTest {
 
     // Something of collision group 3 (a talking character's type) standing at (x, y) with the
     // button's own box, so that on a button's position it stands on it.
-    static Object* weight(int x, int y)
+    static Object* weight(int x, int y) { return stand_in_place(x, y, game::type_simple_character, 64); }
+
+    // A plain object of that type in the registries, with the next instance id, as instance_create
+    // would number it.
+    static Object* stand_in_place(int x, int y, int type_id, int sprite_id)
     {
-        static std::int32_t next_id = 9000;
-        auto* obj = new qir_tuln::testing::TestObject(x, y, game::type_simple_character, 0, next_id++, 64);
+        const std::int32_t id = instance_list.empty() ? 0 : instance_list.back()->instance_id + 1;
+        auto* obj = new qir_tuln::testing::TestObject(x, y, type_id, 0, id, sprite_id);
         register_instance(obj);
         return obj;
+    }
+
+    static obj_lever* lever(int x, int y, int c) { return create<obj_lever>(x, y, game::type_lever, c); }
+
+    // Asks for a pull and runs frames until it is through; the frames it took.
+    static int pull(obj_lever& l)
+    {
+        l.interact(0);
+        int frames = 0;
+        while (l.pull_requested && frames < 100) {
+            if (!qir_tuln::testing::run_passes(1)) break;
+            ++frames;
+        }
+        return frames;
     }
 
     // An object whose box lies inside the gate's wall: blocked while the wall is in place.
@@ -337,4 +359,202 @@ TEST_F(Puzzle, AClippedGateShowsOnlyWhatIsInsideItsFrame)
         EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
     }
     set_view_position(0, 0);
+}
+
+TEST_F(Puzzle, TheDecoyLeverTalksBackOnlyOnItsSixthToNinthAndTwentiethPull)
+{
+    read_translation_text("NAME_OLVEK=Olvek\nTW_LEVER_TRY_1=one\nTW_LEVER_TRY_2=two\nTW_LEVER_TRY_3=three\n"
+                          "TW_LEVER_TRY_4=four\nTW_LEVER_TRY_5=five\n",
+                          StringTable);
+    obj_lever* l = lever(200, 200, 0);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->sprite->sprite_id, 70);
+    EXPECT_FALSE(l->directional);
+    EXPECT_NE(l->shape, nullptr);
+    // What was said after each pull, by the number of the pull.
+    std::vector<std::string> said(23);
+    for (int n = 1; n <= 22; ++n) {
+        const int frames = pull(*l);
+        if (n <= 2) {
+            EXPECT_EQ(frames, n == 1 ? 20 : 15) << "down at 0.2 a step over four frames, then back up";
+        }
+        ASSERT_EQ(l->pull_count, n);
+        EXPECT_EQ(l->pulled, n % 2 == 1) << n;
+        for (Object* obj : instances_of_type(game::type_message_queue)) {
+            auto& queue = static_cast<game::obj_message_queue&>(*obj);
+            ASSERT_EQ(queue.messages.size(), 1u) << n;
+            const game::Message& page = queue.messages.front();
+            EXPECT_EQ(page.name, "Olvek");
+            EXPECT_EQ(page.portrait.sprite_id, 3);
+            EXPECT_EQ(page.portrait.frame_position, 3 << 16);
+            said[static_cast<std::size_t>(n)] += page.text;
+            instance_destroy(obj); // heard: the next pull starts in a quiet room
+        }
+        flush_destroy_queue();
+    }
+    std::vector<std::string> expected(23);
+    expected[6] = "one";
+    expected[7] = "two";
+    expected[8] = "three";
+    expected[9] = "four";
+    expected[20] = "five";
+    EXPECT_EQ(said, expected);
+}
+
+TEST_F(Puzzle, TheSwappingLeverTradesTheSecondAndThirdGates)
+{
+    std::vector<obj_gate*> gates;
+    for (int i = 0; i < 3; ++i) gates.push_back(gate(40 + 20 * i, 100));
+    obj_lever* l = lever(200, 200, 1);
+    ASSERT_NE(l, nullptr);
+    EXPECT_FALSE(gates[0]->clipped);
+    EXPECT_TRUE(gates[1]->clipped);
+    EXPECT_TRUE(gates[2]->clipped);
+    EXPECT_TRUE(gates[1]->open) << "it starts open";
+    EXPECT_EQ(gates[1]->y, 68);
+    EXPECT_FALSE(gates[2]->open);
+    EXPECT_EQ(sounds(), std::vector<std::string>{});
+
+    pull(*l);
+    EXPECT_EQ(sounds(), (std::vector<std::string>{switch_wav, gate_wav})) << "two gates, one sound";
+    ASSERT_TRUE(qir_tuln::testing::run_passes(32));
+    EXPECT_FALSE(gates[1]->open);
+    EXPECT_EQ(gates[1]->y, 100);
+    EXPECT_TRUE(gates[2]->open);
+    EXPECT_EQ(gates[2]->y, 68);
+    EXPECT_FALSE(gates[0]->moving);
+
+    pull(*l);
+    EXPECT_EQ(sounds(), (std::vector<std::string>{switch_wav, gate_wav}));
+    ASSERT_TRUE(qir_tuln::testing::run_passes(32));
+    EXPECT_TRUE(gates[1]->open);
+    EXPECT_FALSE(gates[2]->open);
+}
+
+TEST_F(Puzzle, TheFinalLeverOpensTheTowerAndMarksWhereTheHeroRespawns)
+{
+    obj_gate* g = gate(40, 100);
+    // Where the hero stands is all the lever reads of it.
+    Object* hero = stand_in_place(300, 250, game::type_player, 0);
+    obj_lever* l = lever(200, 200, 2);
+    ASSERT_NE(l, nullptr);
+    EXPECT_FALSE(l->pulled);
+    game_progress.tower_progress = 6;
+
+    pull(*l);
+    EXPECT_TRUE(g->moving);
+    EXPECT_EQ(game_progress.tower_progress, 7);
+    EXPECT_EQ(game_progress.respawn_x, 300);
+    EXPECT_EQ(game_progress.respawn_y, 250);
+    EXPECT_EQ(sounds(), (std::vector<std::string>{switch_wav, gate_wav}));
+    ASSERT_TRUE(qir_tuln::testing::run_passes(32));
+    EXPECT_TRUE(g->open);
+
+    hero->x = 0;
+    pull(*l);
+    EXPECT_TRUE(g->moving) << "closing again, silently";
+    EXPECT_EQ(game_progress.tower_progress, 6);
+    EXPECT_EQ(game_progress.respawn_x, 300);
+    EXPECT_EQ(sounds(), std::vector<std::string>{switch_wav});
+}
+
+TEST_F(Puzzle, LeversRestoredOrWithoutAGate)
+{
+    struct Case {
+        int custom_int;
+        int tower_progress;
+        bool with_gate;
+        bool pulled_at_creation;
+        bool gate_open_at_creation;
+        bool gate_moves_on_pull;
+        int tower_after_pull;
+    } cases[] = {
+        {2, 7, true, true, true, true, 6},     {2, 6, true, false, false, true, 7},
+        {2, 6, false, false, false, false, 6}, {3, 7, true, false, false, true, 7},
+        {3, 0, false, false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("custom int " + std::to_string(c.custom_int) + ", tower " + std::to_string(c.tower_progress));
+        reset_object_registries();
+        make_room(room_size_x, room_size_y);
+        game::reset_game_progress();
+        game_progress.tower_progress = c.tower_progress;
+        obj_gate* g = c.with_gate ? gate(40, 100) : nullptr;
+        obj_lever* l = lever(200, 200, c.custom_int);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->pulled, c.pulled_at_creation);
+        EXPECT_EQ(l->sprite->frame_position >> 16, c.pulled_at_creation ? 3 : 0);
+        if (g != nullptr) {
+            EXPECT_EQ(g->open, c.gate_open_at_creation);
+        }
+        EXPECT_EQ(sounds(), std::vector<std::string>{});
+        pull(*l);
+        EXPECT_EQ(l->pulled, !c.pulled_at_creation);
+        if (g != nullptr) {
+            EXPECT_EQ(g->moving, c.gate_moves_on_pull);
+        }
+        EXPECT_EQ(game_progress.tower_progress, c.tower_after_pull);
+        sounds();
+    }
+}
+
+TEST_F(Puzzle, AWatcherOpensTheFirstGateOnceTheSkeletonsAreGone)
+{
+    obj_gate* g = gate(40, 100);
+    auto* skeleton = create<Object>(400, 300, game::type_enemy_skeleton);
+    ASSERT_NE(skeleton, nullptr);
+    auto* w = create<obj_enemy_watcher>(0, 0, game::type_enemy_watcher, 3);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->depth, -10000);
+    const std::int32_t id = w->instance_id;
+    ASSERT_TRUE(qir_tuln::testing::run_passes(5));
+    EXPECT_NE(instance_find_by_id(id), nullptr);
+    EXPECT_FALSE(g->moving);
+    sounds();
+
+    instance_destroy(skeleton);
+    ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+    EXPECT_EQ(instance_find_by_id(id), nullptr);
+    EXPECT_TRUE(g->moving);
+    EXPECT_EQ(sounds(), std::vector<std::string>{gate_wav});
+    EXPECT_EQ(game_progress.tower_progress, 3);
+
+    // The room solved: the gate is open at once, silently, and the watcher is not there.
+    reset_object_registries();
+    make_room(room_size_x, room_size_y);
+    g = gate(40, 100);
+    create<Object>(400, 300, game::type_enemy_skeleton);
+    w = create<obj_enemy_watcher>(0, 0, game::type_enemy_watcher, 3);
+    EXPECT_FALSE(instance_exists(game::type_enemy_watcher));
+    EXPECT_TRUE(g->open);
+    EXPECT_EQ(g->y, 68);
+    EXPECT_EQ(sounds(), std::vector<std::string>{});
+}
+
+TEST_F(Puzzle, AWatcherInTheHallOfFourGatesWaitsForItsButton)
+{
+    struct Case {
+        int gates;
+        int button; // -1 none, 0 up, 1 down
+        int tower_after;
+    } cases[] = {{4, -1, 0}, {4, 0, 0}, {4, 1, 2}, {3, -1, 2}, {5, 0, 2}, {0, -1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.gates) + " gates, button " + std::to_string(c.button));
+        reset_object_registries();
+        make_room(room_size_x, room_size_y);
+        game::reset_game_progress();
+        for (int i = 0; i < c.gates; ++i) gate(40 + 20 * i, 100);
+        if (c.button >= 0) {
+            game_progress.tower_progress = c.button == 1 ? 1 : 0;
+            button(300, 300, 1);
+            game_progress.tower_progress = 0;
+        }
+        create<obj_enemy_watcher>(0, 0, game::type_enemy_watcher, 2);
+        ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+        EXPECT_FALSE(instance_exists(game::type_enemy_watcher));
+        EXPECT_EQ(game_progress.tower_progress, c.tower_after);
+        if (c.gates > 0) {
+            EXPECT_TRUE(game::first_gate()->moving);
+        }
+    }
 }
