@@ -71,6 +71,7 @@ TEST_F(Enemy, SwordBlowsKillInFiveAndShurikenInSeven)
         obj_enemy* enemy = make_enemy(100, 100);
         ASSERT_NE(enemy, nullptr);
         EXPECT_EQ(enemy->hit_points, 25);
+        const std::int32_t id = enemy->instance_id;
         std::vector<AfterBlow> seen;
         for (std::size_t blow = 0; blow < c.expected.size(); ++blow) {
             if (c.melee) enemy->hit_melee(facing_right);
@@ -83,7 +84,7 @@ TEST_F(Enemy, SwordBlowsKillInFiveAndShurikenInSeven)
         }
         EXPECT_EQ(seen, c.expected) << (c.melee ? "sword" : "shuriken");
         ASSERT_TRUE(run_passes(30));
-        EXPECT_EQ(instance_find_by_id(enemy->instance_id), nullptr);
+        EXPECT_EQ(instance_find_by_id(id), nullptr);
     }
 }
 
@@ -161,7 +162,8 @@ TEST_F(Enemy, ABlastWithASingleFrameStillRemovesItsEnemy)
 {
     obj_enemy* enemy = make_enemy(100, 100);
     ASSERT_NE(enemy, nullptr);
-    Object* explosion = instance_create(108, 116, type_enemy_death_explosion, enemy->instance_id);
+    const std::int32_t enemy_id = enemy->instance_id;
+    Object* explosion = instance_create(108, 116, type_enemy_death_explosion, enemy_id);
     ASSERT_NE(explosion, nullptr);
     explosion->sprite->last_frame = explosion->sprite->first_frame;
     const std::int32_t explosion_id = explosion->instance_id;
@@ -169,7 +171,7 @@ TEST_F(Enemy, ABlastWithASingleFrameStillRemovesItsEnemy)
     EXPECT_NE(instance_find_by_id(explosion_id), nullptr);
     ASSERT_TRUE(run_passes(1));
     EXPECT_EQ(instance_find_by_id(explosion_id), nullptr);
-    EXPECT_EQ(instance_find_by_id(enemy->instance_id), nullptr);
+    EXPECT_EQ(instance_find_by_id(enemy_id), nullptr);
 }
 
 TEST_F(Enemy, ABlowOnADeadEnemyDoesNothing)
