@@ -217,7 +217,7 @@ void drop_loot(const Object& dropper, int r3, int r100)
     int popup_type = 0;
     if (shuriken) {
         amount = loot.shuriken;
-        game_progress.shuriken_count += amount;
+        add_shuriken(amount);
         popup_type = type_popup_shuriken;
     } else {
         amount = loot.health;

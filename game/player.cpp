@@ -313,7 +313,7 @@ void obj_player::release_throw()
         instance_create(clamp_to_int32(std::int64_t{x} + 6 + shuriken_dx[f]),
                         clamp_to_int32(std::int64_t{y} + sprite->cell_height - 9 + shuriken_dy[f]), type_shuriken,
                         facing);
-        --game_progress.shuriken_count;
+        add_shuriken(-1);
     }
     action_done = true;
 }

@@ -139,7 +139,7 @@ void pick_up(obj_shuriken& shuriken, const Object& hero)
     } else {
         show_pickup_label(hero);
     }
-    if (game_progress.shuriken_count < max_shuriken_count) game_progress.shuriken_count += 1;
+    add_shuriken(1);
     instance_destroy_if_alive(&shuriken);
 }
 

@@ -27,14 +27,7 @@ using qir_tuln::testing::take_sounds;
 
 namespace {
 
-// Blows sound only when no blow sound plays yet: nothing of an earlier test may still be playing.
-struct Enemy : qir_tuln::testing::PlayTest {
-    void SetUp() override
-    {
-        PlayTest::SetUp();
-        Mix_HaltChannel(-1);
-    }
-};
+struct Enemy : qir_tuln::testing::PlayTest {};
 
 constexpr const char* blow_sound = "sfx/blow1.wav";
 constexpr const char* item_sound = "sfx/item.wav";
