@@ -9,11 +9,16 @@ namespace qir_tuln::game {
 GameProgress game_progress;
 GameProgress checkpoint_progress;
 
-LevelState* world_level_state(std::uint16_t index)
+LevelState* level_state_of(GameProgress& progress, std::uint16_t index)
 {
-    std::vector<LevelState>& states = game_progress.level_states;
+    std::vector<LevelState>& states = progress.level_states;
     if (states.size() <= index) states.resize(std::size_t{index} + 1);
     return &states[index];
+}
+
+LevelState* world_level_state(std::uint16_t index)
+{
+    return level_state_of(game_progress, index);
 }
 
 void reset_game_progress()
@@ -25,6 +30,16 @@ void reset_game_progress()
 void restore_checkpoint_progress()
 {
     game_progress = checkpoint_progress;
+}
+
+void store_checkpoint_progress()
+{
+    checkpoint_progress = game_progress;
+}
+
+void set_game_progress(const GameProgress& record)
+{
+    game_progress = record;
 }
 
 bool story_flag_set(int index)
