@@ -131,8 +131,7 @@ void obj_fog_renderer::step()
     reverse_timer.tick();
     if (reverse_timer.fired) {
         fading_in = !fading_in;
-        reverse_timer.restart();
-        reverse_timer.frames = target_fps * fog_seconds_per_turn;
+        reverse_timer.restart_frames(target_fps * fog_seconds_per_turn);
         return;
     }
     if (fading_in && fade_level <= fog_densest) fade_level += fog_step;
