@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "engine/room.h"
 #include "engine/sprite.h"
+#include "game/tables.h"
 
 namespace qir_tuln::game {
 
@@ -32,8 +33,6 @@ constexpr std::int32_t fog_step = 9830;        // 0.15 a frame
 constexpr std::int32_t fog_densest = 0x1FFFFF; // below 32.0: the last step takes it a little past
 constexpr int fog_seconds_per_turn = 5;
 constexpr int fog_light_offset = 64; // taken off the level a second time for a light fog
-
-const char* const title_room = "rooms/title.trm";
 
 constexpr std::size_t splitter_data_size = 5; // i32 background id, u8 n
 

@@ -14,14 +14,13 @@
 #include "game/character.h"
 #include "game/factory.h"
 #include "game/progress.h"
+#include "game/tables.h"
 #include "game/ui/message_box.h"
 #include "game/ui/modal_choice.h"
 
 namespace qir_tuln::game {
 
 namespace {
-
-const std::string title_room = "rooms/title.trm";
 
 constexpr std::uint8_t dim_not_opened = 255;
 constexpr std::uint8_t dim_full = 64;
