@@ -1,5 +1,7 @@
 #include "game/progress.h"
 
+#include <algorithm>
+
 namespace qir_tuln::game {
 
 // The game progress record.
@@ -29,6 +31,12 @@ bool story_flag_set(int index)
 {
     if (index < 0 || index >= story_flag_count) return false;
     return game_progress.story_flags[static_cast<std::size_t>(index)] != 0;
+}
+
+void add_shuriken(int amount)
+{
+    const long long sum = static_cast<long long>(game_progress.shuriken_count) + amount;
+    game_progress.shuriken_count = static_cast<int>(std::clamp<long long>(sum, 0, max_shuriken_count));
 }
 
 // The freeze flags.

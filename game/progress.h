@@ -78,6 +78,11 @@ void restore_checkpoint_progress();
 // True while the story flag is set in game_progress; false for an index outside the flags.
 bool story_flag_set(int index);
 
+// A save holds the shuriken count in one byte: more than that are not kept.
+inline constexpr int max_shuriken_count = 255;
+// Adds to the shuriken count (negative takes away), kept within 0..max_shuriken_count.
+void add_shuriken(int amount);
+
 // The freeze flags.
 
 // Bits of freeze_flags. While any is set, gameplay objects skip their steps (each says which bits

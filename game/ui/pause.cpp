@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <GL/glew.h>
-
 #include "engine/gfx/draw.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/transition.h"
@@ -288,10 +286,8 @@ void obj_menu_game_over::draw()
 {
     if (sprite->sprite_id == 0) return;
     const ScreenSpaceDrawing screen_space;
-    const bool tinted = alpha != alpha_opaque;
-    if (tinted) glColor4ub(255, 255, 255, static_cast<std::uint8_t>(alpha));
+    const ScopedSpriteAlpha tint(static_cast<std::uint8_t>(alpha));
     sprite->draw(x, y, 0);
-    if (tinted) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 } // namespace qir_tuln::game
