@@ -549,8 +549,7 @@ void obj_worldmap_unlocker::step()
             return;
         }
         if (newest) layer->build_tile_mesh();
-        step_timer.restart();
-        step_timer.set_ms(unlock_step_ms);
+        step_timer.restart_ms(unlock_step_ms);
         if (!instant) {
             step_timer.tick();
             return;
