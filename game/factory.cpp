@@ -22,6 +22,7 @@
 #include "game/ui/modal_choice.h"
 #include "game/ui/pause.h"
 #include "game/ui/popup_pickup.h"
+#include "game/worldmap.h"
 
 namespace qir_tuln::game {
 
@@ -52,10 +53,10 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_modal_choice, &make<obj_modal_choice>, -10001, 0},   // in front of its frame box
     {type_player, &make<obj_player>, 0, 6},
     {type_message_box, &make<obj_message_box>, -10000, 5}, // menu frames, captions
-    {type_worldmap_player, nullptr, 0, 9},
-    {type_worldmap_hud, nullptr, -10001, 0},
-    {type_worldmap_level_entry, nullptr, -5, 0},
-    {type_worldmap_unlocker, nullptr, 0, 0},
+    {type_worldmap_player, &make<obj_worldmap_player>, 0, 9},
+    {type_worldmap_hud, &make<obj_worldmap_hud>, -10001, 0},
+    {type_worldmap_level_entry, &make<obj_worldmap_level_entry>, -5, 0},
+    {type_worldmap_unlocker, &make<obj_worldmap_unlocker>, 0, 0},
     {type_door, nullptr, 0, sprite_by_constructor},
     {type_teleport, nullptr, 0, 0},
     {type_comment, &make<obj_comment>, 0, 0},
