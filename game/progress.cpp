@@ -25,6 +25,18 @@ void restore_checkpoint_progress()
     game_progress = checkpoint_progress;
 }
 
+void store_checkpoint_progress()
+{
+    checkpoint_progress = game_progress;
+}
+
+void set_checkpoint_respawn(const std::string& room, int x, int y)
+{
+    checkpoint_progress.respawn_room = room;
+    checkpoint_progress.respawn_x = x;
+    checkpoint_progress.respawn_y = y;
+}
+
 bool story_flag_set(int index)
 {
     if (index < 0 || index >= story_flag_count) return false;

@@ -74,6 +74,10 @@ void reset_game_progress();
 
 // game_progress becomes a copy of checkpoint_progress: the game goes on from the last checkpoint.
 void restore_checkpoint_progress();
+// checkpoint_progress becomes a copy of game_progress: a checkpoint is reached.
+void store_checkpoint_progress();
+// Where the game goes on from the checkpoint: the room and the hero's position there.
+void set_checkpoint_respawn(const std::string& room, int x, int y);
 
 // True while the story flag is set in game_progress; false for an index outside the flags.
 bool story_flag_set(int index);

@@ -306,6 +306,10 @@ TEST_F(Puzzle, TheTowerButtonRecordsItsStoryFlag)
     EXPECT_TRUE(g->moving);
     EXPECT_TRUE(game::story_flag_set(game::story_flag_tower_button_pressed));
     EXPECT_EQ(game_progress.tower_progress, 0);
+    // With a checkpoint at 68 %.
+    EXPECT_EQ(game_progress.completion_percent, 68);
+    EXPECT_EQ(game::checkpoint_progress.completion_percent, 68);
+    EXPECT_EQ(game::checkpoint_progress.story_flags[game::story_flag_tower_button_pressed], 1);
 }
 
 TEST_F(Puzzle, ASolvedRoomComesBackWithItsButtonDownAndItsGateOpen)
