@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/binary_io.h"
 #include "engine/log.h"
 
 namespace qir_tuln {
@@ -95,18 +96,6 @@ bool is_loose_file(const std::string& path)
     if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream file(path, std::ios::binary);
     return file.is_open();
-}
-
-bool read_loose_file(const std::string& path, std::vector<std::uint8_t>& out)
-{
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return false;
-    const std::streamoff size = file.tellg();
-    if (size < 0 || !file.seekg(0)) return false;
-    out.resize(static_cast<std::size_t>(size));
-    if (size == 0) return true;
-    file.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
-    return file.gcount() == static_cast<std::streamsize>(size);
 }
 
 } // namespace
@@ -213,7 +202,7 @@ ResourceRead read_resource(const std::string& path, std::vector<std::uint8_t>& o
     if (!location.on_disk) {
         return location.archive->read_member(out, path) ? ResourceRead::ok : ResourceRead::archive_failed;
     }
-    if (!read_loose_file(path, out)) {
+    if (!read_file_bytes(path, out)) {
         out.clear();
         return ResourceRead::open_failed;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "engine/platform/platform.h"
@@ -32,6 +33,12 @@ void put_i16(std::vector<std::uint8_t>& out, std::int16_t v)
 void put_i32(std::vector<std::uint8_t>& out, std::int32_t v)
 {
     put_u32(out, static_cast<std::uint32_t>(v));
+}
+
+void put_i64(std::vector<std::uint8_t>& out, std::int64_t v)
+{
+    const auto u = static_cast<std::uint64_t>(v);
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
 }
 
 bool ByteReader::take(std::size_t n, const std::uint8_t*& p)
@@ -116,6 +123,21 @@ StringRead ByteReader::c_string(std::string& value, std::size_t max_length)
     value.assign(begin, nul);
     pos_ += value.size() + 1;
     return StringRead::ok;
+}
+
+bool read_file_bytes(const std::string& path, std::vector<std::uint8_t>& out)
+{
+    // On Linux a folder opens for reading too, and its size is no file's.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return false;
+    const std::streamoff size = file.tellg();
+    if (size < 0 || !file.seekg(0)) return false;
+    out.resize(static_cast<std::size_t>(size));
+    if (size == 0) return true;
+    file.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
+    return file.gcount() == static_cast<std::streamsize>(size);
 }
 
 bool write_file_replacing(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error)

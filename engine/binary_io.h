@@ -14,6 +14,7 @@ void put_u16(std::vector<std::uint8_t>& out, std::uint16_t v);
 void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v);
 void put_i16(std::vector<std::uint8_t>& out, std::int16_t v);
 void put_i32(std::vector<std::uint8_t>& out, std::int32_t v);
+void put_i64(std::vector<std::uint8_t>& out, std::int64_t v);
 
 // How a NUL-terminated string read ended.
 enum class StringRead { ok, truncated, too_long };
@@ -54,6 +55,9 @@ private:
     std::size_t pos_ = 0;
     bool ok_ = true;
 };
+
+// The whole regular file at path into out; false when there is none or it cannot be read.
+bool read_file_bytes(const std::string& path, std::vector<std::uint8_t>& out);
 
 // Writes bytes to path + ".tmp" in the same folder, flushed to the disk, then renames it over
 // path and flushes the folder: the old file stays whole until the new one is complete, and a

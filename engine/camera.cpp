@@ -256,6 +256,11 @@ void set_camera_offset(int x, int y)
     camera_offset_y = y;
 }
 
+void set_camera_bounds_enabled(bool on)
+{
+    camera_bounds.enabled = on;
+}
+
 void reset_camera_for_room()
 {
     camera_smooth = false;

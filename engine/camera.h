@@ -75,6 +75,9 @@ void set_camera_max_step(int x, int y);
 // What is added to the followed object's position when aiming at it, in pixels.
 void set_camera_offset(int x, int y);
 
+// Clamps the view to camera_bounds instead of the room while on; the bounds stay when it goes off.
+void set_camera_bounds_enabled(bool on);
+
 // The camera state a fresh room starts with: nothing followed, view at (0, 0), no shake, no
 // offsets, margins, bounds or override. The max steps, camera_moved and the room size are kept.
 void reset_camera_for_room();

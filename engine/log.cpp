@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 
 #include <SDL.h>
 
@@ -11,6 +12,13 @@
 
 namespace qir_tuln {
 
+namespace {
+
+bool stdout_held = false;
+std::ostringstream held_stdout;
+
+} // namespace
+
 void log_message(const std::string& text)
 {
     std::cout.flush(); // keep the two channels in order when both are captured
@@ -19,7 +27,20 @@ void log_message(const std::string& text)
 
 std::ostream& log_stdout(const char* text)
 {
+    if (stdout_held) return held_stdout << text;
     return std::cout << text;
+}
+
+void hold_stdout()
+{
+    stdout_held = true;
+}
+
+void release_stdout(bool print)
+{
+    stdout_held = false;
+    if (print) std::cout << held_stdout.str();
+    held_stdout.str({});
 }
 
 void fatal_error(const std::string& message)
@@ -28,6 +49,7 @@ void fatal_error(const std::string& message)
     if (!in_fatal_error) {
         // A fatal error raised while shutting down must not recurse.
         in_fatal_error = true;
+        if (stdout_held) release_stdout(true); // what led here is worth reading
         log_message(message);
         platform::show_error_box("Error", message, window);
         shutdown();

@@ -15,6 +15,11 @@ void log_message(const std::string& text);
 // Writes a C string to standard output with no line end; loaders chain their progress on it.
 std::ostream& log_stdout(const char* text);
 
+// From hold_stdout on, log_stdout's text is kept back; release_stdout prints it, or drops it when
+// print is false. Something retried every frame shows its failure's lines only now and then.
+void hold_stdout();
+void release_stdout(bool print);
+
 // Logs, shows the "Error" box (unless headless), shuts down and exits. Never returns.
 [[noreturn]] void fatal_error(const std::string& message);
 

@@ -14,6 +14,18 @@ void Timer::restart()
     fired = false;
 }
 
+void Timer::restart_frames(int n)
+{
+    restart();
+    frames = n;
+}
+
+void Timer::restart_ms(int ms)
+{
+    restart();
+    set_ms(ms);
+}
+
 int frames_for_ms(int fps, int ms)
 {
     // 0.001 is the single-precision constant, the product taken in extended precision.

@@ -13,6 +13,9 @@ struct Timer {
 
     // Runs the timer again; a timer that has not finished keeps its remaining frames.
     void restart();
+    // Runs the timer again for that many frames, or that long at the current target_fps.
+    void restart_frames(int n);
+    void restart_ms(int ms);
     // Length in frames at the current target_fps, never less than 1.
     void set_ms(int ms);
     // One step: counts down (or up); returns the new count.

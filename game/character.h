@@ -22,6 +22,9 @@ inline constexpr int facing_right = 1;
 inline constexpr int facing_down = 2;
 inline constexpr int facing_left = 3;
 
+// Blinking characters and projectiles are drawn half see-through on the blink.
+inline constexpr std::uint8_t blink_alpha = 128;
+
 // A facing from a file, a script or a save reduced to 0..3.
 int reduce_facing(int facing);
 

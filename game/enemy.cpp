@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include <GL/glew.h>
-
 #include "engine/audio.h"
 #include "engine/collision.h"
 #include "engine/fix16.h"
+#include "engine/gfx/draw.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "game/factory.h"
@@ -30,7 +29,6 @@ constexpr int invulnerability_ms = 500;
 constexpr int blink_frames = 10;
 constexpr std::int32_t smallest_push = 60; // below this a push moves nothing any more
 constexpr int bar_above = 2;
-constexpr std::uint8_t blink_alpha = 128;
 constexpr int max_health = 100;
 
 // One row of the loot table: from r100 = min_roll upward.
@@ -76,13 +74,8 @@ void obj_enemy::on_destroy()
 
 void obj_enemy::draw()
 {
-    if (!blink_on) {
-        sprite->draw(x, y, 0);
-        return;
-    }
-    glColor4ub(255, 255, 255, blink_alpha);
+    const ScopedSpriteAlpha tint(blink_on ? blink_alpha : 255);
     sprite->draw(x, y, 0);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void obj_enemy::step()
@@ -144,8 +137,7 @@ void obj_enemy::take_hit(int damage, std::int32_t push, int dir)
         }
         if (hit_points == 0) die();
         hurt = true;
-        invulnerability_timer.restart();
-        invulnerability_timer.set_ms(invulnerability_ms);
+        invulnerability_timer.restart_ms(invulnerability_ms);
     }
     if (!sound_playing(snd_blow1)) play_sound(snd_blow1);
     add_push(dir, push);
@@ -183,8 +175,7 @@ void obj_enemy::update_hurt()
     blink_timer.tick();
     if (blink_timer.finished || blink_timer.paused) {
         blink_on = !blink_on;
-        blink_timer.restart();
-        blink_timer.frames = blink_frames;
+        blink_timer.restart_frames(blink_frames);
     }
     if (invulnerability_timer.fired) {
         hurt = false;
@@ -226,13 +217,13 @@ void drop_loot(const Object& dropper, int r3, int r100)
     int popup_type = 0;
     if (shuriken) {
         amount = loot.shuriken;
-        game_progress.shuriken_count += amount;
+        add_shuriken(amount);
         popup_type = type_popup_shuriken;
     } else {
         amount = loot.health;
         game_progress.health = std::min(max_health, game_progress.health + amount);
         popup_type = type_popup_health;
-        if (auto* hud = dynamic_cast<obj_hud*>(instance_first(type_hud))) hud->health_blend = 0.0f;
+        if (obj_hud* hud = first_hud()) hud->health_blend = 0.0f;
     }
     int popup_x = dropper.x;
     int popup_y = dropper.y;

@@ -105,18 +105,6 @@ bool plan_wander(obj_character& c, int wait_ms)
     return true;
 }
 
-void restart_frames(Timer& timer, int frames)
-{
-    timer.restart();
-    timer.frames = frames;
-}
-
-void restart_ms(Timer& timer, int ms)
-{
-    timer.restart();
-    timer.set_ms(ms);
-}
-
 // The centre of the hit box, relative to the position.
 int centre_offset_x(const Sprite& s)
 {
@@ -173,7 +161,7 @@ void obj_enemy_dummy::hit_melee(int)
     if (hurt) return;
     play_sound(snd_blow1);
     hurt = true;
-    restart_frames(invulnerability_timer, std::max(1, static_cast<int>(target_fps * 0.5)));
+    invulnerability_timer.restart_frames(std::max(1, static_cast<int>(target_fps * 0.5)));
 }
 
 void obj_enemy_dummy::hit_projectile(int dir)
@@ -230,10 +218,10 @@ void obj_enemy_chicken::think()
         plan_walk(*this, charge_target_x, charge_target_y, charging_speed);
         plan_wait(*this, charge_wait_ms);
         ai_state = chicken_ai_charge;
-        restart_frames(ai_cooldown, 3 * target_fps);
+        ai_cooldown.restart_frames(3 * target_fps);
         return;
     }
-    if (plan_wander(*this, chicken_wander_wait_ms)) restart_frames(walk_timeout, 2 * target_fps);
+    if (plan_wander(*this, chicken_wander_wait_ms)) walk_timeout.restart_frames(2 * target_fps);
 }
 
 void obj_enemy_chicken::charge()
@@ -356,10 +344,10 @@ void obj_enemy_skeleton::think()
         approach_y = cy >= ty ? ty + line_up_offset : ty - line_up_offset;
         plan_walk(*this, approach_x, approach_y, enemy_walking_speed);
         plan_wait(*this, pace.line_up_wait_ms);
-        restart_ms(walk_timeout, pace.walk_timeout_ms);
+        walk_timeout.restart_ms(pace.walk_timeout_ms);
         return;
     }
-    if (plan_wander(*this, pace.wander_wait_ms)) restart_ms(walk_timeout, pace.walk_timeout_ms);
+    if (plan_wander(*this, pace.wander_wait_ms)) walk_timeout.restart_ms(pace.walk_timeout_ms);
 }
 
 int obj_enemy_skeleton::facing_toward(const Object& hero) const
@@ -396,7 +384,7 @@ void obj_enemy_skeleton::start_throw()
     set_movement(0, 0);
     set_sprite(throw_sprite, true);
     ai_state = skeleton_ai_throw;
-    restart_frames(ai_cooldown, (quick() ? quick_skeleton : slow_skeleton).cooldown_seconds * target_fps);
+    ai_cooldown.restart_frames((quick() ? quick_skeleton : slow_skeleton).cooldown_seconds * target_fps);
 }
 
 void obj_enemy_skeleton::throw_bone()

@@ -15,6 +15,7 @@
 #include "game/projectiles.h"
 #include "game/props.h"
 #include "game/puzzle.h"
+#include "game/scenery.h"
 #include "game/ui/healthbar_enemy.h"
 #include "game/ui/hud.h"
 #include "game/ui/message_box.h"
@@ -22,6 +23,7 @@
 #include "game/ui/modal_choice.h"
 #include "game/ui/pause.h"
 #include "game/ui/popup_pickup.h"
+#include "game/worldmap.h"
 
 namespace qir_tuln::game {
 
@@ -52,16 +54,16 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_modal_choice, &make<obj_modal_choice>, -10001, 0},   // in front of its frame box
     {type_player, &make<obj_player>, 0, 6},
     {type_message_box, &make<obj_message_box>, -10000, 5}, // menu frames, captions
-    {type_worldmap_player, nullptr, 0, 9},
-    {type_worldmap_hud, nullptr, -10001, 0},
-    {type_worldmap_level_entry, nullptr, -5, 0},
-    {type_worldmap_unlocker, nullptr, 0, 0},
+    {type_worldmap_player, &make<obj_worldmap_player>, 0, 9},
+    {type_worldmap_hud, &make<obj_worldmap_hud>, -10001, 0},
+    {type_worldmap_level_entry, &make<obj_worldmap_level_entry>, -5, 0},
+    {type_worldmap_unlocker, &make<obj_worldmap_unlocker>, 0, 0},
     {type_door, &make<obj_door>, 0, sprite_by_constructor}, // by the room's tilesets
     {type_teleport, &make<obj_teleport>, 0, 0},
     {type_comment, &make<obj_comment>, 0, 0},
     {type_menu_savegame, nullptr, -10003, 0},
     {type_title, nullptr, -10000, 75},
-    {type_startup, nullptr, 0, 0},
+    {type_startup, &make<obj_startup>, 0, 0},
     {type_pause, &make<obj_pause>, -10000, 0},
     {type_menu_settings_main, nullptr, -10003, 0},
     {type_menu_settings_graphics, nullptr, -10004, 0},
@@ -72,12 +74,12 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_enemy, &make<obj_enemy>, 0, 43},
     {type_shuriken, &make<obj_shuriken>, 0, 23},
     {type_enemy_death_explosion, &make<obj_enemy_death_explosion>, 0, 24}, // depth in set_up
-    {type_music, nullptr, 0, 26},
+    {type_music, &make<obj_music>, 0, 26},
     {type_intro, nullptr, -10000, 0},
     {type_simple_character, nullptr, 0, sprite_by_constructor},
-    {type_static_object, nullptr, 0, 0},
+    {type_static_object, &make<obj_static_object>, 0, 0}, // sprite and depth in set_up
     {type_character_spin_jump, nullptr, 0, 36},
-    {type_tileset_splitter, nullptr, -10000, 0},
+    {type_tileset_splitter, &make<obj_tileset_splitter>, -10000, 0},
     {type_scene_tower_outside, nullptr, -10000, 0},
     {type_enemy_dummy, &make<obj_enemy_dummy>, 0, 47},
     {type_simple_event, nullptr, 0, 0},
@@ -88,8 +90,8 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_scene_forest, nullptr, -10000, 0},
     {type_popup_health, &make<obj_popup_pickup_health>, -10000, 55}, // "+N%"
     {type_checkpoint, &make<obj_checkpoint>, -10000, 0},
-    {type_rope_animator, nullptr, 0, 0},
-    {type_fog_renderer, nullptr, -8998, 0},
+    {type_rope_animator, &make<obj_rope_animator>, 0, 0},
+    {type_fog_renderer, &make<obj_fog_renderer>, -8998, 0},
     {type_gate, &make<obj_gate>, 0, 63},
     {type_button, &make<obj_button>, 0, 64},
     {type_flying_bone, &make<obj_flying_bone>, 0, 65},      // 66 when flying up or down
@@ -150,6 +152,12 @@ void set_up(Object& obj)
         draw_list_mark_dirty();
         break;
     }
+    case type_static_object:
+        // The room stores the sprite id + 1; 0 and below give a blank sprite. Sorted by its foot.
+        obj.set_sprite(clamp_to_int32(std::int64_t{obj.custom_int} - 1));
+        obj.depth = clamp_to_int32(-(std::int64_t{obj.y} + obj.sprite->bbox_bottom));
+        draw_list_mark_dirty();
+        break;
     case type_button_wall:
         if (obj.custom_int == 1) obj.set_sprite(74); // the eye
         break;

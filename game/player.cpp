@@ -7,8 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include <GL/glew.h>
-
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/collision.h"
@@ -45,7 +43,6 @@ constexpr int stick_dead_zone = 3276;                 // a tenth of the axis ran
 constexpr std::int32_t stick_full_scale = 0x7fff0000; // 32767 as Fix16
 constexpr int blink_phase_frames = 10;
 constexpr int interaction_group = 1;
-constexpr std::uint8_t blink_alpha = 128;
 
 // Indexed by facing: up, right, down, left.
 constexpr std::array<int, 4> probe_dx = {0, 8, 0, -8};
@@ -76,11 +73,6 @@ std::int32_t decayed_push(std::int32_t push)
 {
     if (push != 0) push = fix16_half(push);
     return std::abs(std::int64_t{push}) < knockback_rest ? 0 : push;
-}
-
-obj_hud* first_hud()
-{
-    return dynamic_cast<obj_hud*>(instance_first(type_hud));
 }
 
 } // namespace
@@ -122,9 +114,8 @@ void obj_player::on_create()
 
 void obj_player::draw()
 {
-    if (blink_on) glColor4ub(255, 255, 255, blink_alpha);
+    const ScopedSpriteAlpha tint(blink_on ? blink_alpha : 255);
     sprite->draw(x, y, 0);
-    if (blink_on) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void obj_player::step()
@@ -322,7 +313,7 @@ void obj_player::release_throw()
         instance_create(clamp_to_int32(std::int64_t{x} + 6 + shuriken_dx[f]),
                         clamp_to_int32(std::int64_t{y} + sprite->cell_height - 9 + shuriken_dy[f]), type_shuriken,
                         facing);
-        --game_progress.shuriken_count;
+        add_shuriken(-1);
     }
     action_done = true;
 }
@@ -332,8 +323,7 @@ void obj_player::animate()
     if (invulnerable && sprite->sprite_id != hurt_sprite_id) {
         if (blink_timer.finished || blink_timer.paused) {
             blink_on = !blink_on;
-            blink_timer.restart();
-            blink_timer.frames = blink_phase_frames;
+            blink_timer.restart_frames(blink_phase_frames);
         }
         if (invulnerability_timer.fired) {
             invulnerable = false;
@@ -345,8 +335,7 @@ void obj_player::animate()
     if (sprite->sprite_id == hurt_sprite_id) {
         if (!sprite->loop && sprite->animation_ended()) {
             change_sprite_keep_box(walk_sprite_id, true);
-            invulnerability_timer.restart();
-            invulnerability_timer.frames = 2 * target_fps;
+            invulnerability_timer.restart_frames(2 * target_fps);
         }
         sprite->animate();
     } else if (attacking || throwing) {
@@ -416,8 +405,7 @@ void obj_player_dead::on_create()
     }
     fade_red = 255;
     mirrored = custom_int == facing_left;
-    death_timer.restart();
-    death_timer.frames = 4 * target_fps;
+    death_timer.restart_frames(4 * target_fps);
     set_camera_target(-1);
 }
 

@@ -1,5 +1,7 @@
 #include "game/progress.h"
 
+#include <algorithm>
+
 namespace qir_tuln::game {
 
 // The game progress record.
@@ -7,11 +9,16 @@ namespace qir_tuln::game {
 GameProgress game_progress;
 GameProgress checkpoint_progress;
 
-LevelState* world_level_state(std::uint16_t index)
+LevelState* level_state_of(GameProgress& progress, std::uint16_t index)
 {
-    std::vector<LevelState>& states = game_progress.level_states;
+    std::vector<LevelState>& states = progress.level_states;
     if (states.size() <= index) states.resize(std::size_t{index} + 1);
     return &states[index];
+}
+
+LevelState* world_level_state(std::uint16_t index)
+{
+    return level_state_of(game_progress, index);
 }
 
 void reset_game_progress()
@@ -37,10 +44,21 @@ void set_checkpoint_respawn(const std::string& room, int x, int y)
     checkpoint_progress.respawn_y = y;
 }
 
+void set_game_progress(const GameProgress& record)
+{
+    game_progress = record;
+}
+
 bool story_flag_set(int index)
 {
     if (index < 0 || index >= story_flag_count) return false;
     return game_progress.story_flags[static_cast<std::size_t>(index)] != 0;
+}
+
+void add_shuriken(int amount)
+{
+    const long long sum = static_cast<long long>(game_progress.shuriken_count) + amount;
+    game_progress.shuriken_count = static_cast<int>(std::clamp<long long>(sum, 0, max_shuriken_count));
 }
 
 // The freeze flags.

@@ -45,7 +45,7 @@ struct GameProgress {
     std::vector<LevelState> level_states; // world-map level i at index i
     std::string save_path;
     int header_value = 0;
-    std::int32_t saved_at = 0; // calendar seconds of the last save
+    std::int64_t saved_at = 0; // calendar seconds of the last save; 64 bits, as the file keeps it
     std::string location_name;
     int save_slot = -1; // 1..10, -1 for none
     int completion_percent = 0;
@@ -66,7 +66,9 @@ struct GameProgress {
 extern GameProgress game_progress;
 extern GameProgress checkpoint_progress;
 
-// The entry of level index in game_progress, the list first grown with zero entries up to it.
+// The entry of level index in progress, the list first grown with zero entries up to it.
+LevelState* level_state_of(GameProgress& progress, std::uint16_t index);
+// The same in game_progress.
 LevelState* world_level_state(std::uint16_t index);
 
 // Both records back to a new game (the title screen, and tests between cases).
@@ -74,13 +76,23 @@ void reset_game_progress();
 
 // game_progress becomes a copy of checkpoint_progress: the game goes on from the last checkpoint.
 void restore_checkpoint_progress();
-// checkpoint_progress becomes a copy of game_progress: a checkpoint is reached.
+
+// checkpoint_progress becomes a copy of game_progress: a checkpoint reached, or a save just loaded.
 void store_checkpoint_progress();
 // Where the game goes on from the checkpoint: the room and the hero's position there.
 void set_checkpoint_respawn(const std::string& room, int x, int y);
 
+// game_progress becomes a copy of record: a save that was read whole, or the game it replaced when
+// its room would not load.
+void set_game_progress(const GameProgress& record);
+
 // True while the story flag is set in game_progress; false for an index outside the flags.
 bool story_flag_set(int index);
+
+// A save holds the shuriken count in one byte: more than that are not kept.
+inline constexpr int max_shuriken_count = 255;
+// Adds to the shuriken count (negative takes away), kept within 0..max_shuriken_count.
+void add_shuriken(int amount);
 
 // The freeze flags.
 

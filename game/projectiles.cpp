@@ -3,12 +3,11 @@
 #include <cstddef>
 #include <vector>
 
-#include <GL/glew.h>
-
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/collision.h"
 #include "engine/engine.h"
+#include "engine/gfx/draw.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "game/enemy.h"
@@ -31,7 +30,6 @@ namespace {
 
 constexpr int flight_speed = 4; // pixels per frame
 constexpr int blink_phase_frames = 10;
-constexpr std::uint8_t blink_alpha = 128;
 constexpr int draw_offset_y = -8; // drawn above the box they fly with
 constexpr std::uint64_t pickup_sound_gap_ms = 100;
 constexpr int pickup_popup_dx = -8;
@@ -43,19 +41,6 @@ constexpr int bone_spin_step_ms = 50;
 constexpr int bone_first_blink_ms = 50; // a stuck bone blinks almost at once
 constexpr int bone_sideways_sprite_id = 65;
 constexpr int plain_characters_group = 5;
-
-// A timer that restarts with n frames.
-void restart_frames(Timer& timer, int frames)
-{
-    timer.restart();
-    timer.frames = frames;
-}
-
-void restart_ms(Timer& timer, int ms)
-{
-    timer.restart();
-    timer.set_ms(ms);
-}
 
 void move4(Object& obj, int dir)
 {
@@ -84,7 +69,7 @@ bool landed_step(Timer& blink_timer, Timer& lifetime_timer, bool& blink_on)
 {
     if (blink_timer.finished || blink_timer.paused) {
         blink_on = !blink_on;
-        restart_frames(blink_timer, blink_phase_frames);
+        blink_timer.restart_frames(blink_phase_frames);
     }
     if (lifetime_timer.fired) return true;
     blink_timer.tick();
@@ -154,7 +139,7 @@ void pick_up(obj_shuriken& shuriken, const Object& hero)
     } else {
         show_pickup_label(hero);
     }
-    if (game_progress.shuriken_count < max_shuriken_count) game_progress.shuriken_count += 1;
+    add_shuriken(1);
     instance_destroy_if_alive(&shuriken);
 }
 
@@ -197,8 +182,8 @@ void obj_shuriken::step()
     if (is_stuck(*this, direction)) {
         landed = true;
         play_sound(snd_tick);
-        restart_frames(blink_timer, shuriken_rest_seconds * target_fps);
-        restart_frames(lifetime_timer, shuriken_lifetime_seconds * target_fps);
+        blink_timer.restart_frames(shuriken_rest_seconds * target_fps);
+        lifetime_timer.restart_frames(shuriken_lifetime_seconds * target_fps);
         // Back out of the wall, so the stuck shuriken shows at its edge.
         switch (direction) {
         case 0: y += 2; break;
@@ -214,9 +199,8 @@ void obj_shuriken::step()
 
 void obj_shuriken::draw()
 {
-    if (blink_on) glColor4ub(255, 255, 255, blink_alpha);
+    const ScopedSpriteAlpha tint(blink_on ? blink_alpha : 255);
     sprite->draw(x, y, draw_offset_y);
-    if (blink_on) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 obj_flying_bone::obj_flying_bone(int x_, int y_, int type_id_, int custom_int_, std::int32_t instance_id_)
@@ -232,7 +216,7 @@ void obj_flying_bone::on_create()
     spin_origin_x = 0;
     spin_origin_y = 0;
     mirrored = direction == 1;
-    restart_ms(spin_timer, bone_spin_step_ms);
+    spin_timer.restart_ms(bone_spin_step_ms);
     draw_list_mark_dirty();
     depth = -(y + sprite->bbox_bottom);
 }
@@ -262,8 +246,8 @@ void obj_flying_bone::step()
     if (is_stuck(*this, direction)) {
         landed = true;
         play_sound(snd_tick);
-        restart_ms(blink_timer, bone_first_blink_ms);
-        restart_frames(lifetime_timer, target_fps);
+        blink_timer.restart_ms(bone_first_blink_ms);
+        lifetime_timer.restart_frames(target_fps);
     }
     if (flight_ended(*this, y_before)) return;
     if (sprite->sprite_id == bone_sideways_sprite_id && spin_timer.fired) spin();
@@ -301,15 +285,14 @@ void obj_flying_bone::spin()
         spin_origin_y = 0;
         break;
     }
-    restart_ms(spin_timer, bone_spin_step_ms);
+    spin_timer.restart_ms(bone_spin_step_ms);
 }
 
 void obj_flying_bone::draw()
 {
-    if (blink_on) glColor4ub(255, 255, 255, blink_alpha);
+    const ScopedSpriteAlpha tint(blink_on ? blink_alpha : 255);
     sprite->draw_transformed(x, y + draw_offset_y, spin_origin_x, spin_origin_y, 1.0f, 1.0f,
                              static_cast<float>(spin_angle));
-    if (blink_on) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 } // namespace qir_tuln::game

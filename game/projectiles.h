@@ -9,9 +9,6 @@
 
 namespace qir_tuln::game {
 
-// The shuriken count is saved in one byte: a pick-up never takes it past this.
-inline constexpr int max_shuriken_count = 255;
-
 // ticks_ms() of the last pick-up sound; pick-ups within 100 ms of it add to the standing label.
 extern std::uint64_t last_pickup_sound_ticks;
 

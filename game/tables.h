@@ -42,6 +42,9 @@ inline constexpr int mus_flashback = 9;
 inline constexpr int mus_tension = 10;
 inline constexpr int mus_credits = 11;
 
+// The room the start-up room leads to, and quitting a game returns to.
+inline constexpr const char* title_room = "rooms/title.trm";
+
 // What main installs with set_game_tables beside the object factory.
 const GameTables& game_tables();
 

@@ -646,16 +646,59 @@ void Background::draw()
     if (quad == nullptr) return;
     gfx::bind_texture(image->gl_name);
     quad->bind();
-    // Screen coordinates: only the repeat wrap follows the camera.
-    std::int64_t tx = x;
-    std::int64_t ty = y;
+    std::int64_t tx = 0;
+    std::int64_t ty = 0;
+    single_image_position(tx, ty);
+    glTranslatef(static_cast<float>(tx), static_cast<float>(ty), 0.0f);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glLoadIdentity();
+}
+
+// Screen coordinates: only the repeat wrap follows the camera.
+void Background::single_image_position(std::int64_t& tx, std::int64_t& ty) const
+{
+    tx = x;
+    ty = y;
     if (parallax) {
         if (repeat_x) tx -= unsigned_remainder(adjusted_view_x(), span_width);
         if (repeat_y) ty -= unsigned_remainder(adjusted_view_y(), span_height);
     }
+}
+
+void Background::draw_with_alpha(std::uint8_t alpha)
+{
+    if (image == nullptr || tileset_mode) return;
+    std::int64_t tx = 0;
+    std::int64_t ty = 0;
+    single_image_position(tx, ty);
+    if (tile_width == 0 && tile_height == 0) {
+        if (quad == nullptr) return;
+        gfx::bind_texture(image->gl_name);
+        quad->bind();
+        glTranslatef(static_cast<float>(tx), static_cast<float>(ty), 0.0f);
+        glColor4ub(255, 255, 255, alpha);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glLoadIdentity();
+        return;
+    }
+
+    // An emulated repeat: every tile it laid out, placed as the single image would be.
+    if (mesh == nullptr || mesh->buffer == 0) return;
+    gfx::bind_texture(image->gl_name);
+    mesh->bind();
     glTranslatef(static_cast<float>(tx), static_cast<float>(ty), 0.0f);
-    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    const bool tinted = alpha != 255;
+    if (tinted) glColor4ub(255, 255, 255, alpha);
+    const std::size_t chunk_count = std::min(mesh->index_lists.size(), mesh->index_buffers.size());
+    for (std::size_t c = 0; c < chunk_count; ++c) {
+        if (mesh->index_lists[c].empty()) continue;
+        gfx::bind_element_buffer(mesh->index_buffers[c]);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->index_lists[c].size()), GL_UNSIGNED_SHORT, nullptr);
+    }
     glLoadIdentity();
+    if (tinted) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gfx::bind_element_buffer(0);
 }
 
 void Background::draw_tiles(bool emulated)

@@ -116,6 +116,9 @@ public:
     // Per-frame motion: animated tiles, the image list, auto-scrolling.
     void step();
     void draw() override;
+    // A single image (or its emulated repeat) at that alpha, placed as draw places a single image
+    // but never culled: an overlay over the whole screen. A tile layer draws nothing.
+    void draw_with_alpha(std::uint8_t alpha);
 
     // The camera position this background is drawn against: parallax and scroll applied.
     int adjusted_view_x() const;
@@ -130,6 +133,9 @@ private:
     void lay_out_repeat(std::int64_t columns, std::int64_t rows, bool announce);
     void step_animated_tiles();
     void draw_tiles(bool emulated);
+    // Where a single image is drawn: its own position on the screen, a repeat in parallax wrapped
+    // by the adjusted camera.
+    void single_image_position(std::int64_t& tx, std::int64_t& ty) const;
 
     // The stages of build_tile_mesh, in the order it runs them.
     void reset_tile_mesh();

@@ -202,4 +202,14 @@ void debug_fill_triangle(int x1, int y1, int x2, int y2, int x3, int y3)
     triangle(x1, y1, x2, y2, x3, y3, true);
 }
 
+ScopedSpriteAlpha::ScopedSpriteAlpha(std::uint8_t alpha) : tinted_(alpha != 255)
+{
+    if (tinted_) glColor4ub(255, 255, 255, alpha);
+}
+
+ScopedSpriteAlpha::~ScopedSpriteAlpha()
+{
+    if (tinted_) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
 } // namespace qir_tuln

@@ -22,6 +22,18 @@ extern Texture* white_texture;
 // context is there.
 void create_draw_resources();
 
+// Sprites drawn while one lives are see-through by alpha; 255 leaves them as they are.
+class ScopedSpriteAlpha {
+public:
+    explicit ScopedSpriteAlpha(std::uint8_t alpha);
+    ~ScopedSpriteAlpha();
+    ScopedSpriteAlpha(const ScopedSpriteAlpha&) = delete;
+    ScopedSpriteAlpha& operator=(const ScopedSpriteAlpha&) = delete;
+
+private:
+    bool tinted_;
+};
+
 // Larger depth first (further back).
 bool draw_order_compare(const gfx::Drawable* a, const gfx::Drawable* b);
 

@@ -100,6 +100,13 @@ void begin_transition(TransitionCallback effect)
     make_transition_quads();
 }
 
+void set_iris_target(int x, int y, int type_id)
+{
+    iris_point_x = x;
+    iris_point_y = y;
+    iris_target_type = type_id;
+}
+
 int finish_transition()
 {
     free_transition_screens();

@@ -24,6 +24,9 @@ extern int iris_point_x;
 extern int iris_point_y;
 extern int iris_target_type;
 
+// The next iris closes on (x, y), relative to the view, and opens on the first object of type_id.
+void set_iris_target(int x, int y, int type_id);
+
 // A room change behind an effect, in two halves around the load and the camera's snap: the first
 // marks a transition as running and takes the picture of the old room (freeing any pictures a
 // refused second change in the same frame left), the second takes the new room's picture and

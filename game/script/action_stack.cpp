@@ -12,15 +12,6 @@
 
 namespace qir_tuln::game {
 
-namespace {
-
-obj_hud* first_hud()
-{
-    return dynamic_cast<obj_hud*>(instance_first(type_hud));
-}
-
-} // namespace
-
 void VKMActionStackParserBase::add_action(const ActionStackEntry& entry)
 {
     actions.push_back(entry);

@@ -7,6 +7,7 @@
 #include "engine/gfx/screen.h"
 #include "engine/text/font.h"
 #include "engine/text/markup.h"
+#include "game/factory.h"
 #include "game/progress.h"
 
 namespace qir_tuln::game {
@@ -80,6 +81,11 @@ void obj_hud::draw()
 
     if (story_flag_set(story_flag_ladder_carried)) icon_a.draw(3, 26, top);
     if (story_flag_set(story_flag_rope_carried)) icon_b.draw(3, 26, top);
+}
+
+obj_hud* first_hud()
+{
+    return dynamic_cast<obj_hud*>(instance_first(type_hud));
 }
 
 } // namespace qir_tuln::game

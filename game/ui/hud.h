@@ -32,4 +32,7 @@ public:
     int slide_y() const;
 };
 
+// The room's HUD, null when it has none.
+obj_hud* first_hud();
+
 } // namespace qir_tuln::game

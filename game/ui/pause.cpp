@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <GL/glew.h>
-
 #include "engine/gfx/draw.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/transition.h"
@@ -16,14 +14,13 @@
 #include "game/character.h"
 #include "game/factory.h"
 #include "game/progress.h"
+#include "game/tables.h"
 #include "game/ui/message_box.h"
 #include "game/ui/modal_choice.h"
 
 namespace qir_tuln::game {
 
 namespace {
-
-const std::string title_room = "rooms/title.trm";
 
 constexpr std::uint8_t dim_not_opened = 255;
 constexpr std::uint8_t dim_full = 64;
@@ -288,10 +285,8 @@ void obj_menu_game_over::draw()
 {
     if (sprite->sprite_id == 0) return;
     const ScreenSpaceDrawing screen_space;
-    const bool tinted = alpha != alpha_opaque;
-    if (tinted) glColor4ub(255, 255, 255, static_cast<std::uint8_t>(alpha));
+    const ScopedSpriteAlpha tint(static_cast<std::uint8_t>(alpha));
     sprite->draw(x, y, 0);
-    if (tinted) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 } // namespace qir_tuln::game

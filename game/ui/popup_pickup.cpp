@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <GL/glew.h>
-
 #include "engine/engine.h"
+#include "engine/gfx/draw.h"
 #include "engine/sprite.h"
 
 namespace qir_tuln::game {
@@ -41,8 +40,7 @@ void obj_popup_pickup::on_create()
     set_label();
     hold_timer.count_up = false;
     hold_timer.one_shot = true;
-    hold_timer.restart();
-    hold_timer.frames = std::max(1, static_cast<int>(static_cast<float>(target_fps) * 0.5f));
+    hold_timer.restart_frames(std::max(1, static_cast<int>(static_cast<float>(target_fps) * 0.5f)));
 }
 
 void obj_popup_pickup::step()
@@ -62,9 +60,10 @@ void obj_popup_pickup::step()
 void obj_popup_pickup::draw()
 {
     const auto a = static_cast<std::uint8_t>(static_cast<int>(alpha * 255.0f));
-    if (a != 255) glColor4ub(255, 255, 255, a);
-    sprite->draw(x, y, 0);
-    if (a != 255) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    {
+        const ScopedSpriteAlpha tint(a);
+        sprite->draw(x, y, 0);
+    }
     popup_text.draw_culled(x + sprite->cell_width + text_dx_, y + text_dy_, 240, 250, 255, a);
 }
 

@@ -77,3 +77,18 @@ TEST(GameProgress, StoryFlagSetReadsTheFlagsAndNothingOutsideThem)
     EXPECT_FALSE(story_flag_set(18));
     reset_game_progress();
 }
+
+TEST(GameProgress, TheShurikenCountStaysWithinWhatASaveHolds)
+{
+    struct Case {
+        int before, amount, after;
+    };
+    const Case cases[] = {{12, 5, 17}, {250, 20, 255}, {255, 1, 255}, {1, -1, 0}, {0, -1, 0}, {100, 2147483647, 255}};
+    for (const Case& c : cases) {
+        reset_game_progress();
+        game_progress.shuriken_count = c.before;
+        add_shuriken(c.amount);
+        EXPECT_EQ(game_progress.shuriken_count, c.after) << c.before << " + " << c.amount;
+    }
+    reset_game_progress();
+}

@@ -102,3 +102,22 @@ TEST(Timer, TargetFpsNeverDropsBelowOne)
     qir_tuln::set_target_fps(144);
     EXPECT_EQ(qir_tuln::target_fps, 144);
 }
+
+TEST(Timer, RestartWithALengthRunsAgainFromThatLengthWhateverItsState)
+{
+    const ScopedValue<std::uint16_t> fps{qir_tuln::target_fps, 60};
+    Timer running;
+    running.restart_frames(10);
+    running.tick();
+    running.restart_ms(100); // a running timer takes the new length, not its remaining frames
+    EXPECT_EQ(running.frames, 6);
+    Timer fired;
+    fired.restart_frames(1);
+    fired.tick();
+    ASSERT_TRUE(fired.fired);
+    fired.restart_frames(3);
+    EXPECT_FALSE(fired.fired);
+    EXPECT_FALSE(fired.finished);
+    EXPECT_FALSE(fired.paused);
+    EXPECT_EQ(fired.tick(), 2);
+}

@@ -25,14 +25,7 @@ using qir_tuln::testing::run_passes;
 
 namespace {
 
-// Blows sound only when no blow sound plays yet: nothing of an earlier test may still be playing.
-struct EnemyKinds : qir_tuln::testing::PlayTest {
-    void SetUp() override
-    {
-        PlayTest::SetUp();
-        Mix_HaltChannel(-1);
-    }
-};
+struct EnemyKinds : qir_tuln::testing::PlayTest {};
 
 constexpr const char* blow_sound = "sfx/blow1.wav";
 constexpr const char* chicken_sound = "sfx/chicken.wav";

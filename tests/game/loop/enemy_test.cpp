@@ -27,14 +27,7 @@ using qir_tuln::testing::take_sounds;
 
 namespace {
 
-// Blows sound only when no blow sound plays yet: nothing of an earlier test may still be playing.
-struct Enemy : qir_tuln::testing::PlayTest {
-    void SetUp() override
-    {
-        PlayTest::SetUp();
-        Mix_HaltChannel(-1);
-    }
-};
+struct Enemy : qir_tuln::testing::PlayTest {};
 
 constexpr const char* blow_sound = "sfx/blow1.wav";
 constexpr const char* item_sound = "sfx/item.wav";
@@ -71,6 +64,7 @@ TEST_F(Enemy, SwordBlowsKillInFiveAndShurikenInSeven)
         obj_enemy* enemy = make_enemy(100, 100);
         ASSERT_NE(enemy, nullptr);
         EXPECT_EQ(enemy->hit_points, 25);
+        const std::int32_t id = enemy->instance_id;
         std::vector<AfterBlow> seen;
         for (std::size_t blow = 0; blow < c.expected.size(); ++blow) {
             if (c.melee) enemy->hit_melee(facing_right);
@@ -83,7 +77,7 @@ TEST_F(Enemy, SwordBlowsKillInFiveAndShurikenInSeven)
         }
         EXPECT_EQ(seen, c.expected) << (c.melee ? "sword" : "shuriken");
         ASSERT_TRUE(run_passes(30));
-        EXPECT_EQ(instance_find_by_id(enemy->instance_id), nullptr);
+        EXPECT_EQ(instance_find_by_id(id), nullptr);
     }
 }
 
@@ -161,7 +155,8 @@ TEST_F(Enemy, ABlastWithASingleFrameStillRemovesItsEnemy)
 {
     obj_enemy* enemy = make_enemy(100, 100);
     ASSERT_NE(enemy, nullptr);
-    Object* explosion = instance_create(108, 116, type_enemy_death_explosion, enemy->instance_id);
+    const std::int32_t enemy_id = enemy->instance_id;
+    Object* explosion = instance_create(108, 116, type_enemy_death_explosion, enemy_id);
     ASSERT_NE(explosion, nullptr);
     explosion->sprite->last_frame = explosion->sprite->first_frame;
     const std::int32_t explosion_id = explosion->instance_id;
@@ -169,7 +164,7 @@ TEST_F(Enemy, ABlastWithASingleFrameStillRemovesItsEnemy)
     EXPECT_NE(instance_find_by_id(explosion_id), nullptr);
     ASSERT_TRUE(run_passes(1));
     EXPECT_EQ(instance_find_by_id(explosion_id), nullptr);
-    EXPECT_EQ(instance_find_by_id(enemy->instance_id), nullptr);
+    EXPECT_EQ(instance_find_by_id(enemy_id), nullptr);
 }
 
 TEST_F(Enemy, ABlowOnADeadEnemyDoesNothing)

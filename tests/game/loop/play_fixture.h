@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include "engine/archive.h"
@@ -27,6 +28,8 @@ struct PlayTest : GameLoopTest {
         for (const char* archive : {"data.tra", "gfx.tra", "audio.tra"})
             ASSERT_TRUE(register_archive(std::string(QM_GAME_DIR) + "/" + archive)) << archive;
         ASSERT_TRUE(load_sprite_database("sprites.tdb")) << "no sprite database in " << QM_GAME_DIR;
+        // Some sounds play only while they are not playing yet: nothing of an earlier test may still be.
+        Mix_HaltChannel(-1);
         make_room(room_size_x, room_size_y);
         take_log();
     }
