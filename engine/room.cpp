@@ -24,9 +24,10 @@ namespace {
 constexpr std::uint8_t room_magic[6] = {0x86, 'T', 'u', 'l', 'n', 'R'};
 constexpr std::uint8_t room_version = 2;
 
-// Set by a load, cleared by the next flush: one room change between two flushes. Objects destroyed
-// earlier in the frame do not count; they wait in the destroy queue as they are.
-bool room_loaded_before_flush = false;
+// Set while the objects a load took out of the old room wait for the flush: one room change
+// between two flushes. Objects destroyed otherwise earlier in the frame do not count; they wait in
+// the destroy queue as they are.
+bool old_room_awaits_flush = false;
 
 // What a room change replaces lives on until the next flush: the step that asked for the change
 // may still be walking the old type lists or drawing with the old backgrounds.
@@ -195,7 +196,7 @@ bool read_grid(ByteReader& in, RoomBudget& budget)
 bool load_room(const std::string& path)
 {
     log_stdout("Attempting to load room \"") << path << "\"...\n";
-    if (room_loaded_before_flush) {
+    if (old_room_awaits_flush) {
         log_stdout("Old room not cleaned up yet. Please let the current step finish first.\n");
         return false;
     }
@@ -225,9 +226,12 @@ bool load_room(const std::string& path)
 
     set_room_size(0, 0);
     reset_camera_for_room();
+    const std::size_t queued = destroy_queue.size();
     retire_old_room();
-    room_loaded_before_flush = true;
-    after_next_flush([] { room_loaded_before_flush = false; });
+    if (destroy_queue.size() != queued) {
+        old_room_awaits_flush = true;
+        after_next_flush([] { old_room_awaits_flush = false; });
+    }
     current_room_path = path;
 
     const std::size_t first_new = instance_list.size();
@@ -294,7 +298,7 @@ void reset_room_state()
 {
     current_room_path.clear();
     pending_spawn = PendingSpawn{};
-    room_loaded_before_flush = false;
+    old_room_awaits_flush = false;
 }
 
 } // namespace qir_tuln
