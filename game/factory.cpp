@@ -16,6 +16,7 @@
 #include "game/props.h"
 #include "game/puzzle.h"
 #include "game/scenery.h"
+#include "game/ui/graphics_menu.h"
 #include "game/ui/healthbar_enemy.h"
 #include "game/ui/hud.h"
 #include "game/ui/message_box.h"
@@ -23,6 +24,7 @@
 #include "game/ui/modal_choice.h"
 #include "game/ui/pause.h"
 #include "game/ui/popup_pickup.h"
+#include "game/ui/settings_menu.h"
 #include "game/worldmap.h"
 
 namespace qir_tuln::game {
@@ -65,8 +67,8 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_title, nullptr, -10000, 75},
     {type_startup, &make<obj_startup>, 0, 0},
     {type_pause, &make<obj_pause>, -10000, 0},
-    {type_menu_settings_main, nullptr, -10003, 0},
-    {type_menu_settings_graphics, nullptr, -10004, 0},
+    {type_menu_settings_main, &make<obj_menu_settings_main>, -10003, 0},
+    {type_menu_settings_graphics, &make<obj_menu_settings_graphics>, -10004, 0},
     {type_menu_settings_audio, nullptr, -10004, 0},
     {type_menu_settings_input, nullptr, -10004, 0},
     {type_hud, &make<obj_hud>, -10003, 5},                          // over every other interface
