@@ -25,6 +25,7 @@
 #include "game/ui/pause.h"
 #include "game/ui/popup_pickup.h"
 #include "game/ui/settings_menu.h"
+#include "game/ui/text_viewer.h"
 #include "game/worldmap.h"
 
 namespace qir_tuln::game {
@@ -112,7 +113,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_menu_settings_language, nullptr, -10003, 0},
     {type_mobile_touch_element, nullptr, -20000, sprite_by_constructor},
     {type_menu_settings_touch, nullptr, -10003, 0},
-    {type_text_file_box, nullptr, -20000, 0},
+    {type_text_file_box, &make<obj_text_file_box>, -20000, 0},
 };
 
 // What a type needs beyond its row once its sprite is in place.

@@ -105,7 +105,7 @@ const TypeRow type_rows[] = {
     {58, nullptr, -10003, 0},
     {59, nullptr, -20000, by_object},
     {60, nullptr, -10003, 0},
-    {61, nullptr, -20000, 0},
+    {61, "obj_text_file_box", -20000, 0},
 };
 
 std::string unknown_line(int type_id)
