@@ -157,6 +157,11 @@ void set_screen_size_settings(int width, int height)
     setting_screen_height = height;
 }
 
+void set_last_save_setting(int slot)
+{
+    setting_last_save = slot;
+}
+
 void reset_settings()
 {
     reset_bindings();

@@ -44,5 +44,7 @@ void reset_settings();
 void reset_window_settings();
 // The fullscreen size, in place of one the display has no mode for.
 void set_screen_size_settings(int width, int height);
+// The save slot the save menu offers first next time (-1 none).
+void set_last_save_setting(int slot);
 
 } // namespace qir_tuln
