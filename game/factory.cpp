@@ -23,6 +23,7 @@
 #include "game/ui/pause.h"
 #include "game/ui/popup_pickup.h"
 #include "game/ui/savegame_menu.h"
+#include "game/ui/title.h"
 #include "game/worldmap.h"
 
 namespace qir_tuln::game {
@@ -62,7 +63,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_teleport, nullptr, 0, 0},
     {type_comment, &make<obj_comment>, 0, 0},
     {type_menu_savegame, &make<obj_menu_savegame>, -10003, 0},
-    {type_title, nullptr, -10000, 75},
+    {type_title, &make<obj_title>, -10000, 75}, // the backdrop
     {type_startup, &make<obj_startup>, 0, 0},
     {type_pause, &make<obj_pause>, -10000, 0},
     {type_menu_settings_main, nullptr, -10003, 0},

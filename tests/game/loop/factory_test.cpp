@@ -46,7 +46,7 @@ const TypeRow type_rows[] = {
     {10, nullptr, 0, 0},
     {11, "obj_comment", 0, 0},
     {12, "obj_menu_savegame", -10003, 0},
-    {13, nullptr, -10000, 75},
+    {13, "obj_title", -10000, 75},
     {14, "obj_startup", 0, 0},
     {15, "obj_pause", -10000, 0},
     {16, nullptr, -10003, 0},
