@@ -174,6 +174,11 @@ void set_display_settings(const DisplaySettings& settings)
     setting_vsync = settings.vsync;
 }
 
+void set_last_save_setting(int slot)
+{
+    setting_last_save = slot;
+}
+
 void reset_settings()
 {
     reset_bindings();

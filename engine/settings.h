@@ -44,6 +44,8 @@ void reset_settings();
 void reset_window_settings();
 // The fullscreen size, in place of one the display has no mode for.
 void set_screen_size_settings(int width, int height);
+// The save slot the save menu offers first next time (-1 none).
+void set_last_save_setting(int slot);
 
 // The settings a change of the display touches, read and put back whole, so that a change the
 // player did not keep leaves nothing of itself behind.

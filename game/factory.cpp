@@ -24,8 +24,10 @@
 #include "game/ui/modal_choice.h"
 #include "game/ui/pause.h"
 #include "game/ui/popup_pickup.h"
+#include "game/ui/savegame_menu.h"
 #include "game/ui/settings_menu.h"
 #include "game/ui/text_viewer.h"
+#include "game/ui/title.h"
 #include "game/worldmap.h"
 
 namespace qir_tuln::game {
@@ -64,8 +66,8 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_door, &make<obj_door>, 0, sprite_by_constructor}, // by the room's tilesets
     {type_teleport, &make<obj_teleport>, 0, 0},
     {type_comment, &make<obj_comment>, 0, 0},
-    {type_menu_savegame, nullptr, -10003, 0},
-    {type_title, nullptr, -10000, 75},
+    {type_menu_savegame, &make<obj_menu_savegame>, -10003, 0},
+    {type_title, &make<obj_title>, -10000, 75}, // the backdrop
     {type_startup, &make<obj_startup>, 0, 0},
     {type_pause, &make<obj_pause>, -10000, 0},
     {type_menu_settings_main, &make<obj_menu_settings_main>, -10003, 0},
