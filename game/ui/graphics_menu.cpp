@@ -311,8 +311,7 @@ void obj_menu_settings_graphics::apply()
 
 void obj_menu_settings_graphics::close()
 {
-    menu->close_frame();
-    menu->close_request = true;
+    menu->close();
     menu = nullptr;
     instance_destroy(this);
 }
@@ -324,6 +323,16 @@ void obj_menu_settings_graphics::draw()
     if (box == nullptr || box->closing || box->openness < 1.0f) return;
     const ScreenSpaceDrawing screen_space;
     default_font()->draw_text(menu->x + value_x, menu->y, value_column, 240, 250, 255, 255);
+}
+
+void obj_menu_settings_graphics::on_destroy()
+{
+    for (obj_modal_choice** list : {&menu, &scaling_list, &display_mode_list, &resolution_list}) {
+        if (*list != nullptr && instance_is_registered(*list)) (*list)->close();
+        *list = nullptr;
+    }
+    if (test_box != nullptr && instance_is_registered(test_box)) test_box->closing = true;
+    test_box = nullptr;
 }
 
 } // namespace qir_tuln::game

@@ -56,7 +56,8 @@ public:
     void draw() override;
     void on_create() override;
     void step() override;
-    void on_destroy() override {}
+    // Taken away with the settings: its lists and the test's box go with it.
+    void on_destroy() override;
 
     // Fills the list from the working copy, the value column beside it, and places both.
     void build_list();

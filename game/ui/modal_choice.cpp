@@ -138,6 +138,13 @@ void obj_modal_choice::close_frame()
     frame_id.reset();
 }
 
+void obj_modal_choice::close()
+{
+    chosen = false;
+    close_frame();
+    close_request = true;
+}
+
 void obj_modal_choice::move_cursor(int direction)
 {
     const int count = static_cast<int>(items.size());

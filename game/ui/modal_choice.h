@@ -57,6 +57,8 @@ public:
     obj_message_box* frame() const;
     // Sets the frame box closing and lets go of it.
     void close_frame();
+    // Closes the frame and has the list go once the frame is gone; a choice not yet taken is dropped.
+    void close();
 
 private:
     bool disabled_honoured() const { return disabled.size() == items.size(); }

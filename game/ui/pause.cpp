@@ -50,14 +50,6 @@ obj_modal_choice* create_list(const std::vector<std::string>& keys)
     return list;
 }
 
-// Sets the list's frame closing and has the list go once the frame is gone.
-void close_list(obj_modal_choice* list)
-{
-    list->chosen = false;
-    list->close_frame();
-    list->close_request = true;
-}
-
 } // namespace
 
 obj_pause::obj_pause(int x_, int y_, int type_id_, int custom_int_, std::int32_t instance_id_)
@@ -140,7 +132,7 @@ void obj_pause::act_on_menu()
     menu->chosen = false;
     switch (menu->cursor) {
     case item_continue:
-        close_list(menu);
+        menu->close();
         menu = nullptr;
         clear_freeze_bits(freeze_pause_menu);
         // The press that resumed must not reach the hero in the same frame.
@@ -195,7 +187,7 @@ void obj_pause::open_quit_confirmation()
 
 void obj_pause::close_quit_confirmation()
 {
-    close_list(confirm_list);
+    confirm_list->close();
     confirm_list = nullptr;
     if (confirm_box != nullptr) confirm_box->closing = true;
     confirm_box = nullptr;
@@ -211,7 +203,7 @@ void obj_pause::give_way()
     instance_destroy(settings_menu);
     save_menu = nullptr;
     settings_menu = nullptr;
-    close_list(menu);
+    menu->close();
     menu = nullptr;
     clear_freeze_bits(freeze_pause_menu);
 }

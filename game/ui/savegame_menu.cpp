@@ -182,9 +182,7 @@ void obj_menu_savegame::save_into(int slot, const std::string& path)
 
 void obj_menu_savegame::close_menu()
 {
-    menu->chosen = false;
-    menu->close_frame();
-    menu->close_request = true;
+    menu->close();
     menu = nullptr;
     instance_destroy(this);
     begin_input_frame();
@@ -200,6 +198,14 @@ void obj_menu_savegame::draw()
     font->draw_text(menu->x + location_x, menu->y, location_column, 240, 250, 255, 255);
     font->draw_text(menu->x + date_x, menu->y, date_column, 240, 250, 255, 255);
     font->draw_text(menu->x + percent_x, menu->y, percent_column, 240, 250, 255, 255);
+}
+
+void obj_menu_savegame::on_destroy()
+{
+    if (menu != nullptr && instance_is_registered(menu)) menu->close();
+    menu = nullptr;
+    if (result_box != nullptr && instance_is_registered(result_box)) result_box->closing = true;
+    result_box = nullptr;
 }
 
 } // namespace qir_tuln::game

@@ -31,7 +31,8 @@ public:
     void draw() override;
     void on_create() override;
     void step() override;
-    void on_destroy() override {}
+    // Taken away by its owner: its list and the result box go with it.
+    void on_destroy() override;
 
     // The items, what each slot holds, the cursor and the layout, anew from the slot files.
     void build_list();

@@ -105,12 +105,12 @@ void obj_menu_settings_main::act_on_list()
         case type_menu_settings_language: language_menu = screen; break;
         default: touch_menu = screen; break;
         }
+        menu->close();
+        menu = nullptr;
     } else {
+        // Back: the list goes with the hub.
         instance_destroy(this);
     }
-    menu->close_frame();
-    menu->close_request = true;
-    menu = nullptr;
 }
 
 void obj_menu_settings_main::step()
@@ -118,6 +118,16 @@ void obj_menu_settings_main::step()
     if (waiting_for_screen()) return;
     if (menu == nullptr) open_list();
     if (menu != nullptr && menu->chosen) act_on_list();
+}
+
+void obj_menu_settings_main::on_destroy()
+{
+    if (menu != nullptr && instance_is_registered(menu)) menu->close();
+    menu = nullptr;
+    for (Object** screen : {&graphics_menu, &audio_menu, &input_menu, &language_menu, &touch_menu}) {
+        if (*screen != nullptr && instance_is_registered(*screen)) instance_destroy(*screen);
+        *screen = nullptr;
+    }
 }
 
 } // namespace qir_tuln::game

@@ -26,7 +26,8 @@ public:
     void draw() override {} // the list and the screens draw themselves
     void on_create() override;
     void step() override;
-    void on_destroy() override {}
+    // Taken away by its owner (the pause giving way): its list and open screen go with it.
+    void on_destroy() override;
 
 private:
     // True while a screen is open; clears its pointer in the step it has gone.

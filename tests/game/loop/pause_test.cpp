@@ -526,3 +526,34 @@ TEST_F(PauseMenus, AGameOverChoiceThatFailsIsNotRepeated)
     pass_with(ButtonPrimary, forced_pressed);
     EXPECT_EQ(current_room_path, title_room);
 }
+
+TEST_F(PauseMenus, AnotherFreezeTakingOverClosesTheMenusOpenedFromThePause)
+{
+    // Save; Settings and then its Graphics screen.
+    for (const int depth : {1, 2, 3}) {
+        obj_pause* pause = open_pause();
+        ASSERT_NE(pause, nullptr);
+        pause->menu->cursor = depth == 1 ? 1 : 2;
+        pass_with(ButtonPrimary, forced_pressed);
+        ASSERT_TRUE(run_passes(frame_opening + 2));
+        ASSERT_TRUE(instance_exists(depth == 1 ? game::type_menu_savegame : game::type_menu_settings_main)) << depth;
+        if (depth == 3) {
+            auto* list = dynamic_cast<obj_modal_choice*>(instance_find(game::type_modal_choice, 1));
+            ASSERT_NE(list, nullptr);
+            list->cursor = 0; // Graphics
+            pass_with(ButtonPrimary, forced_pressed);
+            ASSERT_TRUE(run_passes(frame_opening + 2));
+            ASSERT_TRUE(instance_exists(game::type_menu_settings_graphics));
+        }
+        game::set_freeze_bits(game::freeze_modal_message);
+        ASSERT_TRUE(run_passes(40 + frame_opening + 2)); // the dim falls, the boxes close
+        EXPECT_FALSE(instance_exists(game::type_pause)) << depth;
+        EXPECT_FALSE(instance_exists(game::type_menu_savegame)) << depth;
+        EXPECT_FALSE(instance_exists(game::type_menu_settings_main)) << depth;
+        EXPECT_FALSE(instance_exists(game::type_menu_settings_graphics)) << depth;
+        EXPECT_FALSE(instance_exists(game::type_modal_choice)) << depth;
+        EXPECT_FALSE(instance_exists(game::type_message_box)) << depth;
+        reset_object_registries();
+        game::set_freeze_flags(0);
+    }
+}
