@@ -109,15 +109,7 @@ void obj_menu_settings_graphics::build_list()
     const Font* font = default_font();
     value_x = font->measure_width("   ") + menu->width;
     const int total = value_x + font->measure_width(value_column);
-    menu->set_x(view.width / 2 - total / 2);
-    menu->set_y(view.height / 2 - menu->height / 2);
-    menu->width = total;
-    if (obj_message_box* box = menu->frame()) {
-        box->width = total + 16;
-        box->height = menu->height + 11;
-        box->x = menu->x - 8;
-        box->y = menu->y - 4;
-    }
+    menu->centre_in_view(total);
 }
 
 void obj_menu_settings_graphics::step()

@@ -117,13 +117,28 @@ void obj_modal_choice::open_frame()
     opened = true;
     auto* box = dynamic_cast<obj_message_box*>(instance_create(0, 0, type_message_box, 0));
     if (box == nullptr) return;
+    box->depth = depth + 1; // behind the list
+    frame_id = box->instance_id;
+    fit_frame();
+    draw_list_mark_dirty();
+}
+
+void obj_modal_choice::fit_frame()
+{
+    obj_message_box* box = frame();
+    if (box == nullptr) return;
     box->x = x - 8;
     box->y = y - 4;
     box->width = width + 16;
     box->height = height + 11;
-    box->depth = depth + 1; // behind the list
-    frame_id = box->instance_id;
-    draw_list_mark_dirty();
+}
+
+void obj_modal_choice::centre_in_view(int total_width)
+{
+    set_x(view.width / 2 - total_width / 2);
+    set_y(view.height / 2 - height / 2);
+    width = total_width;
+    fit_frame();
 }
 
 obj_message_box* obj_modal_choice::frame() const

@@ -57,6 +57,10 @@ public:
     obj_message_box* frame() const;
     // Sets the frame box closing and lets go of it.
     void close_frame();
+    // The frame around the list where it stands now.
+    void fit_frame();
+    // Widens the list to total_width (columns beside the items), centres it in the view and fits the frame.
+    void centre_in_view(int total_width);
     // Closes the frame and has the list go once the frame is gone; a choice not yet taken is dropped.
     void close();
 

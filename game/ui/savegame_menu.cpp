@@ -94,16 +94,8 @@ void obj_menu_savegame::build_list()
     date_x = location_x + font->measure_width(location_column) + gap;
     percent_x = date_x + font->measure_width(date_column) + gap;
     const int total_width = percent_x + font->measure_width(percent_column);
-    menu->set_x(view.width / 2 - total_width / 2);
-    menu->set_y(view.height / 2 - menu->height / 2);
     // Widened even with every slot empty: the columns keep their gaps, and the frame stays centred.
-    menu->width = total_width;
-    if (obj_message_box* box = menu->frame()) {
-        box->width = total_width + 16;
-        box->height = menu->height + 11;
-        box->x = menu->x - 8;
-        box->y = menu->y - 4;
-    }
+    menu->centre_in_view(total_width);
 }
 
 void obj_menu_savegame::step()
