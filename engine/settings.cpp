@@ -157,6 +157,11 @@ void set_screen_size_settings(int width, int height)
     setting_screen_height = height;
 }
 
+void set_current_language(const std::string& language)
+{
+    current_language = language;
+}
+
 void reset_settings()
 {
     reset_bindings();

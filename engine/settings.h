@@ -44,5 +44,7 @@ void reset_settings();
 void reset_window_settings();
 // The fullscreen size, in place of one the display has no mode for.
 void set_screen_size_settings(int width, int height);
+// The language the string tables load next ("en" or "de"); the tables are not reloaded here.
+void set_current_language(const std::string& language);
 
 } // namespace qir_tuln
