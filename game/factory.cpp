@@ -17,11 +17,13 @@
 #include "game/scenery.h"
 #include "game/ui/healthbar_enemy.h"
 #include "game/ui/hud.h"
+#include "game/ui/language_menu.h"
 #include "game/ui/message_box.h"
 #include "game/ui/message_queue.h"
 #include "game/ui/modal_choice.h"
 #include "game/ui/pause.h"
 #include "game/ui/popup_pickup.h"
+#include "game/ui/touch.h"
 #include "game/worldmap.h"
 
 namespace qir_tuln::game {
@@ -104,11 +106,11 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_button_wall, &make<obj_button_wall>, 0, 73},
     {type_credits_sign, nullptr, -1, 83},
     {type_credits_controller, nullptr, -10000, 0},
-    {type_touch_controls, nullptr, -9000, 0},
-    {type_touch_circle_pad, nullptr, -20000, sprite_by_constructor},
-    {type_menu_settings_language, nullptr, -10003, 0},
-    {type_mobile_touch_element, nullptr, -20000, sprite_by_constructor},
-    {type_menu_settings_touch, nullptr, -10003, 0},
+    {type_touch_controls, &make<obj_touch_controls>, -9000, 0},
+    {type_touch_circle_pad, &make<obj_touch_circle_pad>, -20000, sprite_by_constructor},
+    {type_menu_settings_language, &make<obj_menu_settings_language>, -10003, 0},
+    {type_mobile_touch_element, &make<obj_mobile_touch_element>, -20000, sprite_by_constructor},
+    {type_menu_settings_touch, &make<obj_menu_settings_touch>, -10003, 0},
     {type_text_file_box, nullptr, -20000, 0},
 };
 
