@@ -8,6 +8,7 @@
 #include "engine/sprite.h"
 #include "game/character.h"
 #include "game/comment.h"
+#include "game/doors.h"
 #include "game/enemy.h"
 #include "game/enemy_kinds.h"
 #include "game/player.h"
@@ -59,8 +60,8 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_worldmap_hud, &make<obj_worldmap_hud>, -10001, 0},
     {type_worldmap_level_entry, &make<obj_worldmap_level_entry>, -5, 0},
     {type_worldmap_unlocker, &make<obj_worldmap_unlocker>, 0, 0},
-    {type_door, nullptr, 0, sprite_by_constructor},
-    {type_teleport, nullptr, 0, 0},
+    {type_door, &make<obj_door>, 0, sprite_by_constructor}, // by the room's tilesets
+    {type_teleport, &make<obj_teleport>, 0, 0},
     {type_comment, &make<obj_comment>, 0, 0},
     {type_menu_savegame, nullptr, -10003, 0},
     {type_title, nullptr, -10000, 75},
@@ -90,7 +91,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_menu_game_over, &make<obj_menu_game_over>, -10003, 51}, // the game-over picture
     {type_scene_forest, nullptr, -10000, 0},
     {type_popup_health, &make<obj_popup_pickup_health>, -10000, 55}, // "+N%"
-    {type_checkpoint, nullptr, -10000, 0},
+    {type_checkpoint, &make<obj_checkpoint>, -10000, 0},
     {type_rope_animator, &make<obj_rope_animator>, 0, 0},
     {type_fog_renderer, &make<obj_fog_renderer>, -8998, 0},
     {type_gate, &make<obj_gate>, 0, 63},
