@@ -157,6 +157,28 @@ void set_screen_size_settings(int width, int height)
     setting_screen_height = height;
 }
 
+DisplaySettings display_settings()
+{
+    return {setting_fullscreen,   setting_scale,         setting_window_width, setting_window_height,
+            setting_screen_width, setting_screen_height, setting_vsync};
+}
+
+void set_display_settings(const DisplaySettings& settings)
+{
+    setting_fullscreen = settings.fullscreen;
+    setting_scale = settings.scale;
+    setting_window_width = settings.window_width;
+    setting_window_height = settings.window_height;
+    setting_screen_width = settings.screen_width;
+    setting_screen_height = settings.screen_height;
+    setting_vsync = settings.vsync;
+}
+
+void set_last_save_setting(int slot)
+{
+    setting_last_save = slot;
+}
+
 void set_current_language(const std::string& language)
 {
     current_language = language;

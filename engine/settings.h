@@ -44,6 +44,24 @@ void reset_settings();
 void reset_window_settings();
 // The fullscreen size, in place of one the display has no mode for.
 void set_screen_size_settings(int width, int height);
+// The save slot the save menu offers first next time (-1 none).
+void set_last_save_setting(int slot);
+
+// The settings a change of the display touches, read and put back whole, so that a change the
+// player did not keep leaves nothing of itself behind.
+struct DisplaySettings {
+    int fullscreen = 0;
+    int scale = 1;
+    int window_width = 0;
+    int window_height = 0;
+    int screen_width = 0;
+    int screen_height = 0;
+    bool vsync = true;
+    bool operator==(const DisplaySettings&) const = default;
+};
+DisplaySettings display_settings();
+// The window takes them only through apply_display_settings.
+void set_display_settings(const DisplaySettings& settings);
 // The language the string tables load next ("en" or "de"); the tables are not reloaded here.
 void set_current_language(const std::string& language);
 

@@ -16,6 +16,7 @@
 #include "game/props.h"
 #include "game/puzzle.h"
 #include "game/scenery.h"
+#include "game/ui/graphics_menu.h"
 #include "game/ui/healthbar_enemy.h"
 #include "game/ui/hud.h"
 #include "game/ui/language_menu.h"
@@ -24,6 +25,10 @@
 #include "game/ui/modal_choice.h"
 #include "game/ui/pause.h"
 #include "game/ui/popup_pickup.h"
+#include "game/ui/savegame_menu.h"
+#include "game/ui/settings_menu.h"
+#include "game/ui/text_viewer.h"
+#include "game/ui/title.h"
 #include "game/ui/touch.h"
 #include "game/worldmap.h"
 
@@ -63,12 +68,12 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_door, &make<obj_door>, 0, sprite_by_constructor}, // by the room's tilesets
     {type_teleport, &make<obj_teleport>, 0, 0},
     {type_comment, &make<obj_comment>, 0, 0},
-    {type_menu_savegame, nullptr, -10003, 0},
-    {type_title, nullptr, -10000, 75},
+    {type_menu_savegame, &make<obj_menu_savegame>, -10003, 0},
+    {type_title, &make<obj_title>, -10000, 75}, // the backdrop
     {type_startup, &make<obj_startup>, 0, 0},
     {type_pause, &make<obj_pause>, -10000, 0},
-    {type_menu_settings_main, nullptr, -10003, 0},
-    {type_menu_settings_graphics, nullptr, -10004, 0},
+    {type_menu_settings_main, &make<obj_menu_settings_main>, -10003, 0},
+    {type_menu_settings_graphics, &make<obj_menu_settings_graphics>, -10004, 0},
     {type_menu_settings_audio, nullptr, -10004, 0},
     {type_menu_settings_input, nullptr, -10004, 0},
     {type_hud, &make<obj_hud>, -10003, 5},                          // over every other interface
@@ -112,7 +117,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_menu_settings_language, &make<obj_menu_settings_language>, -10003, 0},
     {type_mobile_touch_element, &make<obj_mobile_touch_element>, -20000, sprite_by_constructor},
     {type_menu_settings_touch, &make<obj_menu_settings_touch>, -10003, 0},
-    {type_text_file_box, nullptr, -20000, 0},
+    {type_text_file_box, &make<obj_text_file_box>, -20000, 0},
 };
 
 // What a type needs beyond its row once its sprite is in place.

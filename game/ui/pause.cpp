@@ -17,6 +17,7 @@
 #include "game/tables.h"
 #include "game/ui/message_box.h"
 #include "game/ui/modal_choice.h"
+#include "game/ui/savegame_menu.h"
 
 namespace qir_tuln::game {
 
@@ -262,9 +263,8 @@ void obj_menu_game_over::step()
             change_room(checkpoint_progress.respawn_room, transition_fade_black);
             break;
         case item_from_save:
-            // The save menu's load mode is a field of its class; the item stays disabled until that
-            // class is in the game.
-            if (Object* created = instance_create(0, 0, type_menu_savegame, 0)) {
+            if (auto* created = dynamic_cast<obj_menu_savegame*>(instance_create(0, 0, type_menu_savegame, 0))) {
+                created->load_mode = true;
                 created->depth = depth - child_depth_offset;
                 draw_list_mark_dirty();
                 menu->busy = true;

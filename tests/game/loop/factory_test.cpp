@@ -45,12 +45,12 @@ const TypeRow type_rows[] = {
     {9, "obj_door", 0, by_object},
     {10, "obj_teleport", 0, 0},
     {11, "obj_comment", 0, 0},
-    {12, nullptr, -10003, 0},
-    {13, nullptr, -10000, 75},
+    {12, "obj_menu_savegame", -10003, 0},
+    {13, "obj_title", -10000, 75},
     {14, "obj_startup", 0, 0},
     {15, "obj_pause", -10000, 0},
-    {16, nullptr, -10003, 0},
-    {17, nullptr, -10004, 0},
+    {16, "obj_menu_settings_main", -10003, 0},
+    {17, "obj_menu_settings_graphics", -10004, 0},
     {18, nullptr, -10004, 0},
     {19, nullptr, -10004, 0},
     {20, "obj_hud", -10003, 5},
@@ -105,7 +105,7 @@ const TypeRow type_rows[] = {
     {58, "obj_menu_settings_language", -10003, 0},
     {59, "obj_mobile_touch_element", -20000, by_object},
     {60, "obj_menu_settings_touch", -10003, 0},
-    {61, nullptr, -20000, 0},
+    {61, "obj_text_file_box", -20000, 0},
 };
 
 std::string unknown_line(int type_id)

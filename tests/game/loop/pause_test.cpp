@@ -391,7 +391,9 @@ TEST_F(PauseMenus, MenusThatCannotBeMadeYetLeaveThePauseMenuLive)
         EXPECT_EQ(qir_tuln::testing::take_log(),
                   std::vector<std::string>{"Creation of unknown object of ID " + std::to_string(type) +
                                            " requested. This will probably crash."});
-        pass_with(ButtonUp, forced_pressed);
+        // Up to Continue, over whichever items are live.
+        for (int up = 0; up < 3 && pause->menu->cursor != 0; ++up) pass_with(ButtonUp, forced_pressed);
+        ASSERT_EQ(pause->menu->cursor, 0) << item;
         pass_with(ButtonPrimary, forced_pressed);
         EXPECT_EQ(pause->menu, nullptr) << "Continue still works after item " << item;
         EXPECT_EQ(freeze_flags, 0);
