@@ -13,6 +13,7 @@
 #include "game/ui/message_box.h"
 #include "game/ui/modal_choice.h"
 #include "game/ui/pause.h"
+#include "game/ui/title.h"
 #include "game/ui/touch.h"
 #include "game/worldmap.h"
 
@@ -66,8 +67,8 @@ void relabel_pause_menu(obj_modal_choice& list)
 
 void retranslate_visible_texts()
 {
-    if (Object* title = instance_first(type_title)) {
-        if (auto* menu_owner = dynamic_cast<RetranslatedMenu*>(title)) menu_owner->rebuild_menu();
+    if (auto* title = dynamic_cast<obj_title*>(instance_first(type_title)); title != nullptr) {
+        title->rebuild_menu();
     } else if (auto* pause = dynamic_cast<obj_pause*>(instance_first(type_pause)); pause != nullptr) {
         if (pause->menu != nullptr) relabel_pause_menu(*pause->menu);
     }

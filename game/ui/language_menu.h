@@ -11,16 +11,6 @@ namespace qir_tuln::game {
 
 class obj_modal_choice;
 
-// What a menu owner offers the language switch: its texts built again in the current language.
-// The title screen is found by its type and asked through this.
-class RetranslatedMenu {
-public:
-    virtual void rebuild_menu() = 0;
-
-protected:
-    ~RetranslatedMenu() = default;
-};
-
 // Type id 58. Deutsch, English or Back; either language reloads the tables, relabels the title or
 // the pause menu and the world map's names, and writes config.ini. Every choice ends the screen.
 class obj_menu_settings_language : public Object {
