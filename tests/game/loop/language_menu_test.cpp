@@ -1,6 +1,7 @@
 // The language and touch settings screens through whole frames: the switch to German and back
-// relabelling the pause menu and the map's names and writing config.ini, the title asked to
-// rebuild, every way out of the screen, and the touch size and switch with Cancel and Apply.
+// relabelling the pause menu and the map's names and writing config.ini, the title rebuilt, the
+// hub coming back in the new language, every way out of the screen, and the touch size and switch with Cancel and
+// Apply.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,8 @@
 #include "game/ui/language_menu.h"
 #include "game/ui/modal_choice.h"
 #include "game/ui/pause.h"
+#include "game/ui/settings_menu.h"
+#include "game/ui/title.h"
 #include "game/ui/touch.h"
 #include "game/worldmap.h"
 #include "tests/game/loop/play_fixture.h"
@@ -26,6 +29,7 @@ using qir_tuln::game::obj_menu_settings_language;
 using qir_tuln::game::obj_menu_settings_touch;
 using qir_tuln::game::obj_modal_choice;
 using qir_tuln::game::obj_pause;
+using qir_tuln::game::obj_title;
 using qir_tuln::game::obj_worldmap_level_entry;
 using qir_tuln::testing::run_passes;
 
@@ -41,18 +45,6 @@ std::string config_text()
     std::ifstream in("config.ini", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// Stands in for the title screen: counts its rebuilds and what the tables said then.
-struct FakeTitle : ObjectNoop, game::RetranslatedMenu {
-    using ObjectNoop::ObjectNoop;
-    int rebuilds = 0;
-    std::string new_game;
-    void rebuild_menu() override
-    {
-        ++rebuilds;
-        new_game = translate("MENU_NEWGAME");
-    }
-};
 
 struct SettingsScreens : qir_tuln::testing::PlayTest {
     void SetUp() override
@@ -154,6 +146,40 @@ TEST_F(SettingsScreens, GermanAndBackRelabelThePauseAndTheMapAndWriteTheFile)
     EXPECT_EQ(taken_before, "Continue");
 }
 
+TEST_F(SettingsScreens, FromTheTitleThroughTheHubToGermanAndTheHubComesBackInIt)
+{
+    auto* title = create<obj_title>(0, 0, game::type_title);
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(run_passes(frames_to_open));
+    press(ButtonDown);
+    press(ButtonDown);
+    press(ButtonPrimary); // Settings
+    auto* hub = dynamic_cast<game::obj_menu_settings_main*>(instance_first(game::type_menu_settings_main));
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(run_passes(frames_to_open));
+    ASSERT_NE(hub->menu, nullptr);
+    // Four screens and Back: the touch screen has no way in.
+    EXPECT_EQ(hub->menu->items, (Items{"Graphics", "Audio", "Controls", "Language", "Back"}));
+    // Down to Language, over the screens not in the game yet.
+    for (int i = 0; i < 3 && hub->menu->cursor != 3; ++i) press(ButtonDown);
+    ASSERT_EQ(hub->menu->cursor, 3);
+    press(ButtonPrimary);
+    ASSERT_TRUE(instance_exists(game::type_menu_settings_language));
+    ASSERT_TRUE(run_passes(frames_to_open));
+    press(ButtonUp);
+    press(ButtonPrimary); // Deutsch
+
+    EXPECT_EQ(title->menu->items, (Items{"Neues Spiel", "Laden", "Einstellungen", "Beenden"}));
+    ASSERT_TRUE(run_passes(frames_to_open));
+    ASSERT_NE(hub->menu, nullptr);
+    EXPECT_EQ(hub->menu->items, (Items{"Grafik", "Audio", "Steuerung", "Sprache",
+                                       "Zur\xfc"
+                                       "ck"}));
+    EXPECT_EQ(hub->menu->cursor, 3);
+    EXPECT_FALSE(instance_exists(game::type_menu_settings_touch));
+    EXPECT_NE(config_text().find("Language=de\r\n"), std::string::npos);
+}
+
 TEST_F(SettingsScreens, EveryChoiceEndsTheScreenAndOnlyALanguageWritesTheFile)
 {
     struct Case {
@@ -183,19 +209,22 @@ TEST_F(SettingsScreens, EveryChoiceEndsTheScreenAndOnlyALanguageWritesTheFile)
     }
 }
 
-TEST_F(SettingsScreens, ATitleOnScreenIsRebuiltAndThePauseLeftAlone)
+TEST_F(SettingsScreens, ATitleOnScreenIsRebuiltWithItsCursorAndLogo)
 {
-    obj_pause* pause = open_pause();
-    ASSERT_NE(pause, nullptr);
-    auto* title = new FakeTitle(0, 0, game::type_title, 0, 900000);
-    register_instance(title);
+    auto* title = create<obj_title>(0, 0, game::type_title);
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->menu, nullptr);
+    title->menu->busy = true; // as while the settings hub is open over it
+    title->menu->cursor = 2;
+    EXPECT_EQ(title->logo.sprite_id, 88);
     auto* screen = open_screen<obj_menu_settings_language>(game::type_menu_settings_language);
     ASSERT_NE(screen, nullptr);
     press(ButtonUp);
     press(ButtonPrimary);
-    EXPECT_EQ(title->rebuilds, 1);
-    EXPECT_EQ(title->new_game, "Neues Spiel");
-    EXPECT_EQ(pause->menu->items, (Items{"Continue", "Save Game", "Settings", "Quit"}));
+    EXPECT_EQ(title->menu->items, (Items{"Neues Spiel", "Laden", "Einstellungen", "Beenden"}));
+    EXPECT_EQ(title->menu->cursor, 2);
+    EXPECT_TRUE(title->menu->busy);
+    EXPECT_EQ(title->logo.sprite_id, 87);
 }
 
 TEST_F(SettingsScreens, TheMapCaptionFollowsTheSwitchUnderThePause)
