@@ -179,6 +179,11 @@ void set_last_save_setting(int slot)
     setting_last_save = slot;
 }
 
+void set_current_language(const std::string& language)
+{
+    current_language = language;
+}
+
 void reset_settings()
 {
     reset_bindings();

@@ -62,5 +62,7 @@ struct DisplaySettings {
 DisplaySettings display_settings();
 // The window takes them only through apply_display_settings.
 void set_display_settings(const DisplaySettings& settings);
+// The language the string tables load next ("en" or "de"); the tables are not reloaded here.
+void set_current_language(const std::string& language);
 
 } // namespace qir_tuln

@@ -19,6 +19,7 @@
 #include "game/ui/graphics_menu.h"
 #include "game/ui/healthbar_enemy.h"
 #include "game/ui/hud.h"
+#include "game/ui/language_menu.h"
 #include "game/ui/message_box.h"
 #include "game/ui/message_queue.h"
 #include "game/ui/modal_choice.h"
@@ -28,6 +29,7 @@
 #include "game/ui/settings_menu.h"
 #include "game/ui/text_viewer.h"
 #include "game/ui/title.h"
+#include "game/ui/touch.h"
 #include "game/worldmap.h"
 
 namespace qir_tuln::game {
@@ -110,11 +112,11 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_button_wall, &make<obj_button_wall>, 0, 73},
     {type_credits_sign, nullptr, -1, 83},
     {type_credits_controller, nullptr, -10000, 0},
-    {type_touch_controls, nullptr, -9000, 0},
-    {type_touch_circle_pad, nullptr, -20000, sprite_by_constructor},
-    {type_menu_settings_language, nullptr, -10003, 0},
-    {type_mobile_touch_element, nullptr, -20000, sprite_by_constructor},
-    {type_menu_settings_touch, nullptr, -10003, 0},
+    {type_touch_controls, &make<obj_touch_controls>, -9000, 0},
+    {type_touch_circle_pad, &make<obj_touch_circle_pad>, -20000, sprite_by_constructor},
+    {type_menu_settings_language, &make<obj_menu_settings_language>, -10003, 0},
+    {type_mobile_touch_element, &make<obj_mobile_touch_element>, -20000, sprite_by_constructor},
+    {type_menu_settings_touch, &make<obj_menu_settings_touch>, -10003, 0},
     {type_text_file_box, &make<obj_text_file_box>, -20000, 0},
 };
 

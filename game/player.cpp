@@ -25,6 +25,7 @@
 #include "game/projectiles.h"
 #include "game/tables.h"
 #include "game/ui/hud.h"
+#include "game/ui/touch.h"
 
 namespace qir_tuln::game {
 
@@ -172,12 +173,21 @@ void obj_player::read_digital_input()
 
 void obj_player::read_analog_input()
 {
-    // The on-screen circle pad (type 57) would give both axes here; it is not in the game yet.
-    // A missing pad or axis, or a stick resting in its dead zone, leaves the keys' result alone.
+    // A touch pad under a finger gives both axes; a pad left alone steers nothing, so the keys and
+    // the stick still do. A missing pad or axis, or a stick resting in its dead zone, leaves the
+    // keys' result alone.
     std::optional<int> raw_y;
     std::optional<int> raw_x;
-    if (analog_axis_vertical != binding_no_axis) raw_y = gamepad_axis(ButtonUp.pad_index, analog_axis_vertical);
-    if (analog_axis_horizontal != binding_no_axis) raw_x = gamepad_axis(ButtonLeft.pad_index, analog_axis_horizontal);
+    int pad_x = 0;
+    int pad_y = 0;
+    if (touch_pad_axes(pad_x, pad_y)) {
+        raw_x = pad_x;
+        raw_y = pad_y;
+    } else {
+        if (analog_axis_vertical != binding_no_axis) raw_y = gamepad_axis(ButtonUp.pad_index, analog_axis_vertical);
+        if (analog_axis_horizontal != binding_no_axis)
+            raw_x = gamepad_axis(ButtonLeft.pad_index, analog_axis_horizontal);
+    }
     const bool live_y = raw_y && std::abs(*raw_y) > stick_dead_zone;
     const bool live_x = raw_x && std::abs(*raw_x) > stick_dead_zone;
     if (live_y) {

@@ -100,11 +100,11 @@ const TypeRow type_rows[] = {
     {53, "obj_button_wall", 0, 73, 2},
     {54, nullptr, -1, 83},
     {55, nullptr, -10000, 0},
-    {56, nullptr, -9000, 0},
-    {57, nullptr, -20000, by_object},
-    {58, nullptr, -10003, 0},
-    {59, nullptr, -20000, by_object},
-    {60, nullptr, -10003, 0},
+    {56, "obj_touch_controls", -9000, 0},
+    {57, "obj_touch_circle_pad", -20000, by_object},
+    {58, "obj_menu_settings_language", -10003, 0},
+    {59, "obj_mobile_touch_element", -20000, by_object},
+    {60, "obj_menu_settings_touch", -10003, 0},
     {61, "obj_text_file_box", -20000, 0},
 };
 
