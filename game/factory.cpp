@@ -15,6 +15,7 @@
 #include "game/props.h"
 #include "game/puzzle.h"
 #include "game/scenery.h"
+#include "game/ui/audio_menu.h"
 #include "game/ui/healthbar_enemy.h"
 #include "game/ui/hud.h"
 #include "game/ui/message_box.h"
@@ -66,7 +67,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_pause, &make<obj_pause>, -10000, 0},
     {type_menu_settings_main, nullptr, -10003, 0},
     {type_menu_settings_graphics, nullptr, -10004, 0},
-    {type_menu_settings_audio, nullptr, -10004, 0},
+    {type_menu_settings_audio, &make<obj_menu_settings_audio>, -10004, 0},
     {type_menu_settings_input, nullptr, -10004, 0},
     {type_hud, &make<obj_hud>, -10003, 5},                          // over every other interface
     {type_healthbar_enemy, &make<obj_healthbar_enemy>, -10000, 17}, // over an enemy's head
