@@ -18,6 +18,7 @@
 #include "game/ui/audio_menu.h"
 #include "game/ui/healthbar_enemy.h"
 #include "game/ui/hud.h"
+#include "game/ui/input_menu.h"
 #include "game/ui/message_box.h"
 #include "game/ui/message_queue.h"
 #include "game/ui/modal_choice.h"
@@ -68,7 +69,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_menu_settings_main, nullptr, -10003, 0},
     {type_menu_settings_graphics, nullptr, -10004, 0},
     {type_menu_settings_audio, &make<obj_menu_settings_audio>, -10004, 0},
-    {type_menu_settings_input, nullptr, -10004, 0},
+    {type_menu_settings_input, &make<obj_menu_settings_input>, -10004, 0},
     {type_hud, &make<obj_hud>, -10003, 5},                          // over every other interface
     {type_healthbar_enemy, &make<obj_healthbar_enemy>, -10000, 17}, // over an enemy's head
     {type_enemy, &make<obj_enemy>, 0, 43},

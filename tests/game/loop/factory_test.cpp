@@ -52,7 +52,7 @@ const TypeRow type_rows[] = {
     {16, nullptr, -10003, 0},
     {17, nullptr, -10004, 0},
     {18, "obj_menu_settings_audio", -10004, 0},
-    {19, nullptr, -10004, 0},
+    {19, "obj_menu_settings_input", -10004, 0},
     {20, "obj_hud", -10003, 5},
     {21, "obj_healthbar_enemy", -10000, 17},
     {22, "obj_enemy", 0, 43},
