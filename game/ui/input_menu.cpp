@@ -57,7 +57,7 @@ std::optional<InputBinding> capture_binding()
             captured.hat_direction = static_cast<std::uint8_t>(pad.last_hat % 8);
             return captured;
         }
-        for (std::size_t a = 0; a < pad.axes.size() && a < pad.axes_previous.size(); ++a) {
+        for (std::size_t a = 0; a < pad.axes.size(); ++a) {
             const int now = pad.axes[a];
             const int before = pad.axes_previous[a];
             // Only a crossing counts: a stick already held over when the capture began waits for the next.
