@@ -298,11 +298,12 @@ void reset_collision_state()
 
 // --- layer queries ---------------------------------------------------------------------------
 
-std::int32_t collision_layer_query(const Object& obj, int layer, int dx, int dy, int n)
+std::int32_t collision_layer_query_box(int layer, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                                       std::int64_t left, int n)
 {
     if (layer < 0 || static_cast<std::size_t>(layer) >= collision_layers.size()) return -1;
     const CollisionLayer& l = collision_layers[static_cast<std::size_t>(layer)];
-    const Box q = hit_box(obj, dx, dy);
+    const Box q{left, top, right, bottom};
     int matches = 0;
 
     if (!l.grid.empty()) {
@@ -338,9 +339,20 @@ std::int32_t collision_layer_query(const Object& obj, int layer, int dx, int dy,
     return -1;
 }
 
+std::int32_t collision_layer_query(const Object& obj, int layer, int dx, int dy, int n)
+{
+    const Box q = hit_box(obj, dx, dy);
+    return collision_layer_query_box(layer, q.top, q.right, q.bottom, q.left, n);
+}
+
 std::int32_t check_collision_layer(const Object& obj, int layer, int dx, int dy)
 {
     return collision_layer_query(obj, layer, dx, dy, 0);
+}
+
+bool object_meets_shape(const Object& obj, const CollisionShape& shape)
+{
+    return shape_touches(shape, hit_box(obj, 0, 0));
 }
 
 std::vector<int>& collision_group(int group)

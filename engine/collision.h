@@ -139,8 +139,13 @@ void reset_collision_state();
 // every free shape. A free shape's position, a grid shape's index + 0x7FFFFFFF (wrapping: index 1
 // gives 0x80000000), or -1 when there is none or the layer does not exist.
 std::int32_t collision_layer_query(const Object& obj, int layer, int dx, int dy, int n);
+// The same query for the box top … bottom, left … right itself (edges in 64 bits).
+std::int32_t collision_layer_query_box(int layer, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                                       std::int64_t left, int n);
 // -1 when the layer does not exist, else the first match: the usual "is this position blocked".
 std::int32_t check_collision_layer(const Object& obj, int layer, int dx, int dy);
+// Whether obj's hit box meets the shape, by the test the layer queries make.
+bool object_meets_shape(const Object& obj, const CollisionShape& shape);
 // The type list of a group (an empty entry is created for an unknown group number).
 std::vector<int>& collision_group(int group);
 

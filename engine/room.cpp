@@ -24,6 +24,11 @@ namespace {
 constexpr std::uint8_t room_magic[6] = {0x86, 'T', 'u', 'l', 'n', 'R'};
 constexpr std::uint8_t room_version = 2;
 
+// Set while the objects a load took out of the old room wait for the flush: one room change
+// between two flushes. Objects destroyed otherwise earlier in the frame do not count; they wait in
+// the destroy queue as they are.
+bool old_room_awaits_flush = false;
+
 // What a room change replaces lives on until the next flush: the step that asked for the change
 // may still be walking the old type lists or drawing with the old backgrounds.
 void retire_old_room()
@@ -191,7 +196,7 @@ bool read_grid(ByteReader& in, RoomBudget& budget)
 bool load_room(const std::string& path)
 {
     log_stdout("Attempting to load room \"") << path << "\"...\n";
-    if (!destroy_queue.empty()) {
+    if (old_room_awaits_flush) {
         log_stdout("Old room not cleaned up yet. Please let the current step finish first.\n");
         return false;
     }
@@ -221,7 +226,12 @@ bool load_room(const std::string& path)
 
     set_room_size(0, 0);
     reset_camera_for_room();
+    const std::size_t queued = destroy_queue.size();
     retire_old_room();
+    if (destroy_queue.size() != queued) {
+        old_room_awaits_flush = true;
+        after_next_flush([] { old_room_awaits_flush = false; });
+    }
     current_room_path = path;
 
     const std::size_t first_new = instance_list.size();
@@ -288,6 +298,7 @@ void reset_room_state()
 {
     current_room_path.clear();
     pending_spawn = PendingSpawn{};
+    old_room_awaits_flush = false;
 }
 
 } // namespace qir_tuln

@@ -19,8 +19,10 @@ struct PendingSpawn {
 extern std::string current_room_path;
 extern PendingSpawn pending_spawn;
 
-// Replaces the current room by the room file at path. Refused (false, nothing changed) while
-// the destroy queue holds objects: one room change between two flushes.
+// Replaces the current room by the room file at path. Refused (false, nothing changed) while the
+// objects of a room an earlier load replaced wait in the destroy queue: one room change between
+// two flushes. Objects destroyed otherwise earlier in the frame do not count; they stay queued
+// once and go at the flush with the old room.
 bool load_room(const std::string& path);
 
 // Loads a room behind a transition effect; returns load_room's result. The transition runs even

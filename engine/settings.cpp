@@ -164,6 +164,23 @@ void set_audio_settings(int volume_music, int volume_sound, bool typing_sfx)
     setting_typing_sfx = typing_sfx;
 }
 
+DisplaySettings display_settings()
+{
+    return {setting_fullscreen,   setting_scale,         setting_window_width, setting_window_height,
+            setting_screen_width, setting_screen_height, setting_vsync};
+}
+
+void set_display_settings(const DisplaySettings& settings)
+{
+    setting_fullscreen = settings.fullscreen;
+    setting_scale = settings.scale;
+    setting_window_width = settings.window_width;
+    setting_window_height = settings.window_height;
+    setting_screen_width = settings.screen_width;
+    setting_screen_height = settings.screen_height;
+    setting_vsync = settings.vsync;
+}
+
 void reset_settings()
 {
     reset_bindings();

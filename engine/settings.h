@@ -47,4 +47,20 @@ void set_audio_settings(int volume_music, int volume_sound, bool typing_sfx);
 // The fullscreen size, in place of one the display has no mode for.
 void set_screen_size_settings(int width, int height);
 
+// The settings a change of the display touches, read and put back whole, so that a change the
+// player did not keep leaves nothing of itself behind.
+struct DisplaySettings {
+    int fullscreen = 0;
+    int scale = 1;
+    int window_width = 0;
+    int window_height = 0;
+    int screen_width = 0;
+    int screen_height = 0;
+    bool vsync = true;
+    bool operator==(const DisplaySettings&) const = default;
+};
+DisplaySettings display_settings();
+// The window takes them only through apply_display_settings.
+void set_display_settings(const DisplaySettings& settings);
+
 } // namespace qir_tuln

@@ -110,6 +110,7 @@ void Sprite::copy_from(const Sprite& o)
     speed = o.speed;
     loop = o.loop;
     ended = o.ended;
+    backward = o.backward;
     first_frame = o.first_frame;
     last_frame = o.last_frame;
     bbox_left = o.bbox_left;
@@ -207,8 +208,17 @@ void Sprite::take_box_from(int f, int back)
     }
 }
 
+// An end reached one way is no end the other way: a door that has opened still has to close.
+void Sprite::turn_play(bool to_backward)
+{
+    if (backward == to_backward) return;
+    backward = to_backward;
+    ended = false;
+}
+
 void Sprite::animate()
 {
+    turn_play(false);
     if (!frame_list_mode()) {
         const std::int64_t next = std::int64_t{frame_position} + speed;
         if ((next >> 16) > last_frame)
@@ -236,6 +246,7 @@ void Sprite::animate()
 
 void Sprite::animate_backward()
 {
+    turn_play(true);
     if (!frame_list_mode()) {
         const std::int64_t next = std::int64_t{frame_position} - speed;
         if (next < std::int64_t{first_frame} * fix16_one)
@@ -291,6 +302,7 @@ int clamp_to_last_frame(const Sprite& s, std::int64_t f)
 
 void Sprite::set_frame(int n)
 {
+    ended = false;
     const int f = clamp_to_last_frame(*this, std::int64_t{n} + first_frame);
     frame_position = static_cast<std::int32_t>(static_cast<std::uint32_t>(f) << 16);
     if (frame_list_mode() && f >= 0) take_box_from(f, f);
@@ -298,6 +310,7 @@ void Sprite::set_frame(int n)
 
 void Sprite::set_frame_position(std::int32_t raw)
 {
+    ended = false;
     const int f = clamp_to_last_frame(*this, raw >> 16);
     if (f < (raw >> 16)) raw = static_cast<std::int32_t>(static_cast<std::uint32_t>(f) << 16);
     frame_position = raw;
@@ -306,6 +319,7 @@ void Sprite::set_frame_position(std::int32_t raw)
 
 void Sprite::set_frame_index(int n)
 {
+    ended = false;
     n = clamp_to_last_frame(*this, n);
     frame_position = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) << 16);
     if (frame_list_mode() && n >= 0) take_box_from(n, 10);

@@ -32,7 +32,8 @@ public:
     float cell_v = 0.0f;
     std::int32_t speed = 0; // Fix16 frames per step (strip mode)
     bool loop = false;
-    bool ended = false;
+    bool ended = false;    // frame list: the last step ran into the end; cleared when the play turns or a frame is set
+    bool backward = false; // the last step was animate_backward
     std::int16_t first_frame = 0;
     std::int16_t last_frame = 0;
     std::int32_t bbox_left = 0;
@@ -55,7 +56,8 @@ public:
 
     void animate();
     void animate_backward();
-    // Strip: the next forward step passes the last frame; frame list: the ended flag.
+    // Strip: the next forward step passes the last frame; frame list: the ended flag, so the end
+    // of the way the sprite last played.
     bool animation_ended() const;
     bool animation_ended_backward() const;
 
@@ -78,6 +80,7 @@ public:
 
 private:
     void copy_from(const Sprite& other);
+    void turn_play(bool to_backward);
     // The quad of the current frame, or null when the frame or its cell lies outside.
     gfx::VBO_Quad* current_quad() const;
     // Hit box from frame f, or the nearest earlier frame with one, looking at most `back` frames back.

@@ -8,6 +8,7 @@
 #include "engine/sprite.h"
 #include "game/character.h"
 #include "game/comment.h"
+#include "game/doors.h"
 #include "game/enemy.h"
 #include "game/enemy_kinds.h"
 #include "game/player.h"
@@ -16,6 +17,7 @@
 #include "game/puzzle.h"
 #include "game/scenery.h"
 #include "game/ui/audio_menu.h"
+#include "game/ui/graphics_menu.h"
 #include "game/ui/healthbar_enemy.h"
 #include "game/ui/hud.h"
 #include "game/ui/input_menu.h"
@@ -24,6 +26,8 @@
 #include "game/ui/modal_choice.h"
 #include "game/ui/pause.h"
 #include "game/ui/popup_pickup.h"
+#include "game/ui/settings_menu.h"
+#include "game/ui/text_viewer.h"
 #include "game/worldmap.h"
 
 namespace qir_tuln::game {
@@ -59,15 +63,15 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_worldmap_hud, &make<obj_worldmap_hud>, -10001, 0},
     {type_worldmap_level_entry, &make<obj_worldmap_level_entry>, -5, 0},
     {type_worldmap_unlocker, &make<obj_worldmap_unlocker>, 0, 0},
-    {type_door, nullptr, 0, sprite_by_constructor},
-    {type_teleport, nullptr, 0, 0},
+    {type_door, &make<obj_door>, 0, sprite_by_constructor}, // by the room's tilesets
+    {type_teleport, &make<obj_teleport>, 0, 0},
     {type_comment, &make<obj_comment>, 0, 0},
     {type_menu_savegame, nullptr, -10003, 0},
     {type_title, nullptr, -10000, 75},
     {type_startup, &make<obj_startup>, 0, 0},
     {type_pause, &make<obj_pause>, -10000, 0},
-    {type_menu_settings_main, nullptr, -10003, 0},
-    {type_menu_settings_graphics, nullptr, -10004, 0},
+    {type_menu_settings_main, &make<obj_menu_settings_main>, -10003, 0},
+    {type_menu_settings_graphics, &make<obj_menu_settings_graphics>, -10004, 0},
     {type_menu_settings_audio, &make<obj_menu_settings_audio>, -10004, 0},
     {type_menu_settings_input, &make<obj_menu_settings_input>, -10004, 0},
     {type_hud, &make<obj_hud>, -10003, 5},                          // over every other interface
@@ -90,7 +94,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_menu_game_over, &make<obj_menu_game_over>, -10003, 51}, // the game-over picture
     {type_scene_forest, nullptr, -10000, 0},
     {type_popup_health, &make<obj_popup_pickup_health>, -10000, 55}, // "+N%"
-    {type_checkpoint, nullptr, -10000, 0},
+    {type_checkpoint, &make<obj_checkpoint>, -10000, 0},
     {type_rope_animator, &make<obj_rope_animator>, 0, 0},
     {type_fog_renderer, &make<obj_fog_renderer>, -8998, 0},
     {type_gate, &make<obj_gate>, 0, 63},
@@ -111,7 +115,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_menu_settings_language, nullptr, -10003, 0},
     {type_mobile_touch_element, nullptr, -20000, sprite_by_constructor},
     {type_menu_settings_touch, nullptr, -10003, 0},
-    {type_text_file_box, nullptr, -20000, 0},
+    {type_text_file_box, &make<obj_text_file_box>, -20000, 0},
 };
 
 // What a type needs beyond its row once its sprite is in place.

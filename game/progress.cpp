@@ -37,6 +37,13 @@ void store_checkpoint_progress()
     checkpoint_progress = game_progress;
 }
 
+void set_checkpoint_respawn(const std::string& room, int x, int y)
+{
+    checkpoint_progress.respawn_room = room;
+    checkpoint_progress.respawn_x = x;
+    checkpoint_progress.respawn_y = y;
+}
+
 void set_game_progress(const GameProgress& record)
 {
     game_progress = record;

@@ -79,6 +79,8 @@ void restore_checkpoint_progress();
 
 // checkpoint_progress becomes a copy of game_progress: a checkpoint reached, or a save just loaded.
 void store_checkpoint_progress();
+// Where the game goes on from the checkpoint: the room and the hero's position there.
+void set_checkpoint_respawn(const std::string& room, int x, int y);
 
 // game_progress becomes a copy of record: a save that was read whole, or the game it replaced when
 // its room would not load.

@@ -23,6 +23,7 @@ constexpr int gate_wall_top = 18; // the wall starts this far below the gate's y
 constexpr int gate_frame_width = 16;
 constexpr int gate_frame_height = 32;
 constexpr int group_button_pressers = 3;
+constexpr int group_door_openers = 2;       // the hero and talking characters: who walks through gateways
 constexpr int checkpoint_tower_button = 68; // completion percent once the tower's first button is down
 constexpr int tower_final_lever = 7;
 constexpr int gates_of_the_skeleton_hall = 4;
@@ -38,6 +39,20 @@ constexpr LeverLine lever_lines[] = {
 
 // Parks a wall above every test. The queries sum in 64 bits, so the edge of the range is safe.
 constexpr std::int32_t shape_out_of_reach = INT32_MIN;
+
+// Someone who would be shut inside the wall of the closed gate stands in its place. Skeletons do
+// not count: the gate comes down on them and crushes them.
+bool wall_spot_taken(const obj_gate& gate)
+{
+    if (gate.shape == nullptr) return false;
+    const CollisionShape& wall = *gate.shape;
+    const int top = clamp_to_int32(std::int64_t{gate.base_y} + gate_wall_top);
+    const int right = clamp_to_int32(std::int64_t{wall.x} + wall.w);
+    const int bottom = clamp_to_int32(std::int64_t{top} + wall.h);
+    for (int type_id : collision_group(group_door_openers))
+        if (instance_in_rect(type_id, top, right, bottom, wall.x) != nullptr) return true;
+    return false;
+}
 
 void show_last_frame(Sprite& s)
 {
@@ -106,6 +121,8 @@ void obj_gate::step()
 {
     if (!moving) return;
     if (open) {
+        // The last pixel waits until the wall's place is clear.
+        if (std::int64_t{y} + 1 >= base_y && wall_spot_taken(*this)) return;
         y = clamp_to_int32(std::int64_t{y} + 1);
         if (y < base_y) return;
         open = false;

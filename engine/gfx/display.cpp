@@ -134,7 +134,47 @@ void check_fullscreen_size()
     if (SDL_GetDesktopDisplayMode(d, &desktop) == 0) set_screen_size_settings(desktop.w, desktop.h);
 }
 
+class SdlDisplayBackend : public DisplayBackend {
+public:
+    std::optional<DisplaySize> desktop_size() const override
+    {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(window_display(), &mode) != 0) return std::nullopt;
+        return DisplaySize{mode.w, mode.h};
+    }
+    std::optional<DisplaySize> current_size() const override
+    {
+        SDL_DisplayMode mode;
+        if (SDL_GetCurrentDisplayMode(window_display(), &mode) != 0) return std::nullopt;
+        return DisplaySize{mode.w, mode.h};
+    }
+    std::vector<DisplaySize> modes() const override
+    {
+        const int d = window_display();
+        std::vector<DisplaySize> sizes;
+        const int count = SDL_GetNumDisplayModes(d);
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode mode;
+            if (SDL_GetDisplayMode(d, i, &mode) == 0) sizes.push_back({mode.w, mode.h});
+        }
+        return sizes;
+    }
+};
+
+const SdlDisplayBackend sdl_display_backend;
+const DisplayBackend* installed_display_backend = nullptr;
+
 } // namespace
+
+const DisplayBackend& display_backend()
+{
+    return installed_display_backend != nullptr ? *installed_display_backend : sdl_display_backend;
+}
+
+void set_display_backend(const DisplayBackend* backend)
+{
+    installed_display_backend = backend;
+}
 
 SwapDecision decide_swap_interval(bool query_ok, int refresh_rate, int fps, int interval_before)
 {

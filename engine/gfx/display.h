@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -53,6 +55,28 @@ void change_window_scale(int width, int height, int scale);
 // From a window, borderless over the whole desktop; from either full-screen mode, back to a
 // 1280 x 720 window at x2.
 void toggle_borderless_desktop();
+
+// The size of a display mode.
+struct DisplaySize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const DisplaySize&) const = default;
+};
+
+// What the settings menus read of the window's display (a negative display index counts as
+// display 0), behind one interface so that tests can stand in a display of their own.
+class DisplayBackend {
+public:
+    virtual ~DisplayBackend() = default;
+    virtual std::optional<DisplaySize> desktop_size() const = 0;
+    virtual std::optional<DisplaySize> current_size() const = 0;
+    // Every mode of the display, in SDL's order.
+    virtual std::vector<DisplaySize> modes() const = 0;
+};
+// SDL's display, or the one installed with set_display_backend.
+const DisplayBackend& display_backend();
+// Test hook: backend answers from now on (it must outlive its use); null brings SDL's back.
+void set_display_backend(const DisplayBackend* backend);
 
 // The swap-interval decision at context creation, as a pure function of what the display says.
 struct SwapDecision {

@@ -8,6 +8,8 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -322,6 +324,24 @@ TEST(GameFont, EncodesAsAPngSdlImageReadsBack)
     ASSERT_TRUE(again.scan_image(back));
     SDL_FreeSurface(back);
     for (int k = 0; k < 256; ++k) EXPECT_EQ(again.glyphs[k].width, g.font.glyphs[k].width) << "byte " << k;
+}
+
+// The viewer shows this file twenty lines at a time in a box as wide as its widest line.
+TEST(GameFont, TheAttributionsFitTheViewerOnTheScreen)
+{
+    const ScannedFont& g = game_font();
+    ASSERT_TRUE(g.scanned);
+    std::ifstream in(std::string(QM_CONTENT_DIR) + "/loose/oss_attributions.txt", std::ios::binary);
+    ASSERT_TRUE(in.is_open());
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    int lines = 1;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\n') ++lines;
+        else EXPECT_TRUE(byte == ' ' || (byte >= 33 && byte <= 126) || byte >= 161) << "byte " << int{byte};
+    }
+    EXPECT_GT(lines, 20) << "too short to scroll";
+    EXPECT_LE(g.font.measure_width(text) + 16, 640) << "the box is wider than the screen";
 }
 
 TEST(PngFile, ReplacesTheOldFileWhole)

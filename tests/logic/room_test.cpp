@@ -432,3 +432,37 @@ TEST_F(Rooms, AnOnDestroyThatChangesTheRoomLeavesItsObjectQueuedOnce)
     EXPECT_EQ(instance_count(6), 0);
     EXPECT_EQ(instance_first(7), instance_list[0]);
 }
+
+TEST_F(Rooms, ALoadAfterDestroysInTheSameFrameGoesAheadAndASecondLoadDoesNot)
+{
+    // An enemy's death or a pick-up in the frame the hero goes through a door.
+    save("a.trm", RoomWriter().object(6, 0, 0, 0).object(6, 1, 0, 0).object(6, 2, 0, 0));
+    save("b.trm", RoomWriter().object(7, 9, 0, 0));
+    ASSERT_TRUE(load_room("a.trm"));
+    flush_destroy_queue();
+    Object* killed = instance_first(6);
+    Object* other = instance_find(6, 1);
+    Object* last = instance_find(6, 2);
+    instance_destroy(killed);
+    take_output();
+
+    save("r.trm", RoomWriter().object(8, 0, 0, 0));
+    ASSERT_TRUE(load_room("b.trm"));
+    EXPECT_EQ(current_room_path, "b.trm");
+    ASSERT_EQ(instance_count(7), 1);
+    // Each old object queued once: the one destroyed before the load stays where it was.
+    EXPECT_EQ(destroy_queue, (std::deque<Object*>{killed, other, last}));
+    take_output();
+    EXPECT_FALSE(load_room("r.trm"));
+    EXPECT_EQ(take_output(), attempting + "Old room not cleaned up yet. Please let the current step finish first.\n");
+    EXPECT_EQ(current_room_path, "b.trm");
+    EXPECT_EQ(instance_count(8), 0);
+
+    flush_destroy_queue();
+    EXPECT_EQ(deleted, (std::vector<std::int32_t>{2, 1, 0}));
+    ASSERT_EQ(instance_list.size(), 1u);
+    EXPECT_EQ(instance_list[0]->type_id, 7);
+    // After the flush the next change goes ahead.
+    ASSERT_TRUE(load_room("r.trm"));
+    EXPECT_EQ(instance_count(8), 1);
+}

@@ -213,3 +213,37 @@ TEST(SpriteAnimation, FrameListStepsAtTheEdgeOfTheFix16RangeEndOrLoop)
         EXPECT_EQ(s.ended, c.ended) << c.label;
     }
 }
+
+TEST(SpriteAnimation, AFrameListEndsAgainEachWayItPlays)
+{
+    // A door's frames, opened, closed and opened again: each way runs to its own end.
+    Sprite s(0);
+    s.frames.assign(3, frame(fix16_one));
+    s.loop = false;
+    enum Op { forward, backward, set_first, set_last };
+    struct Step {
+        Op op;
+        int frame;
+        bool ended;
+    };
+    const Step steps[] = {
+        {forward, 1, false},  {forward, 2, false},   {forward, 2, true},   {forward, 2, true},  {backward, 1, false},
+        {backward, 0, false}, {backward, 0, true},   {backward, 0, true},  {forward, 1, false}, {forward, 2, false},
+        {forward, 2, true},   {set_first, 0, false}, {forward, 1, false},  {forward, 2, false}, {forward, 2, true},
+        {set_last, 2, false}, {backward, 1, false},  {backward, 0, false}, {backward, 0, true},
+    };
+    int i = 0;
+    for (const Step& step : steps) {
+        switch (step.op) {
+        case forward: s.animate(); break;
+        case backward: s.animate_backward(); break;
+        case set_first: s.set_frame(0); break;
+        case set_last: s.set_frame_index(2); break;
+        }
+        EXPECT_EQ(s.frame_position >> 16, step.frame) << "step " << i;
+        EXPECT_EQ(s.ended, step.ended) << "step " << i;
+        EXPECT_EQ(s.animation_ended(), step.ended) << "step " << i;
+        EXPECT_EQ(s.animation_ended_backward(), step.ended) << "step " << i;
+        ++i;
+    }
+}

@@ -49,6 +49,16 @@ struct PlayTest : GameLoopTest {
                                                  shape_rectangle);
     }
 
+    // A plain object of that type in the registries, with the next instance id, as instance_create
+    // would number it: something that stands where a test puts it.
+    static Object* stand_in_place(int x, int y, int type_id, int sprite_id)
+    {
+        const std::int32_t id = instance_list.empty() ? 0 : instance_list.back()->instance_id + 1;
+        auto* obj = new TestObject(x, y, type_id, 0, id, sprite_id);
+        register_instance(obj);
+        return obj;
+    }
+
     // instance_create, checked, as the class the test expects.
     template <typename T>
     static T* create(int x, int y, int type_id, int custom_int = 0)

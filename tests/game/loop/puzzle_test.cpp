@@ -13,7 +13,9 @@
 #include "engine/gfx/screen.h"
 #include "engine/sprite.h"
 #include "engine/text/strings.h"
+#include "game/enemy_kinds.h"
 #include "game/factory.h"
+#include "game/player.h"
 #include "game/progress.h"
 #include "game/puzzle.h"
 #include "game/ui/message_queue.h"
@@ -41,16 +43,6 @@ struct Puzzle : qir_tuln::testing::PlayTest {
     // Something of collision group 3 (a talking character's type) standing at (x, y) with the
     // button's own box, so that on a button's position it stands on it.
     static Object* weight(int x, int y) { return stand_in_place(x, y, game::type_simple_character, 64); }
-
-    // A plain object of that type in the registries, with the next instance id, as instance_create
-    // would number it.
-    static Object* stand_in_place(int x, int y, int type_id, int sprite_id)
-    {
-        const std::int32_t id = instance_list.empty() ? 0 : instance_list.back()->instance_id + 1;
-        auto* obj = new qir_tuln::testing::TestObject(x, y, type_id, 0, id, sprite_id);
-        register_instance(obj);
-        return obj;
-    }
 
     static obj_lever* lever(int x, int y, int c) { return create<obj_lever>(x, y, game::type_lever, c); }
 
@@ -132,6 +124,52 @@ TEST_F(Puzzle, AGateRisesThirtyTwoFramesAndComesDownAgain)
     ASSERT_TRUE(qir_tuln::testing::run_passes(3));
     EXPECT_EQ(g->y, 100);
     EXPECT_EQ(sounds(), std::vector<std::string>{gate_wav});
+}
+
+TEST_F(Puzzle, AClosingGateWaitsForWhoeverStandsWhereItsWallGoesButCrushesSkeletons)
+{
+    struct Case {
+        const char* who;
+        int type_id;
+        bool waits;
+    } cases[] = {{"the hero", game::type_player, true},
+                 {"a talking character", game::type_simple_character, true},
+                 {"a skeleton", game::type_enemy_skeleton, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        obj_gate* g = gate(40, 100);
+        ASSERT_NE(g, nullptr);
+        g->toggle(true);
+        g->toggle(false);
+        ASSERT_TRUE(qir_tuln::testing::run_passes(31));
+        ASSERT_EQ(g->y, 99);
+        // It steps before the gate, with its box inside the wall's place (40 … 56, 118 … 132).
+        Object* under = nullptr;
+        if (c.type_id == game::type_player) under = create<game::obj_player>(40, 100, c.type_id);
+        else if (c.type_id == game::type_enemy_skeleton) under = create<game::obj_enemy_skeleton>(40, 100, c.type_id);
+        else under = stand_in_place(40, 100, c.type_id, 6);
+        ASSERT_NE(under, nullptr);
+        ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+        EXPECT_EQ(g->y, c.waits ? 99 : 100);
+        EXPECT_EQ(g->moving, c.waits);
+        EXPECT_EQ(g->shape->y, c.waits ? INT_MIN : 118);
+        if (c.waits) {
+            ASSERT_TRUE(qir_tuln::testing::run_passes(5));
+            EXPECT_EQ(g->y, 99);
+            EXPECT_EQ(g->shape->y, INT_MIN);
+            under->set_x(54); // its box now only shares the right edge of the wall's place
+            ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+            EXPECT_EQ(g->y, 100);
+            EXPECT_FALSE(g->moving);
+            EXPECT_FALSE(g->open);
+            EXPECT_EQ(g->shape->y, 118);
+        } else {
+            ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+            EXPECT_TRUE(static_cast<game::obj_enemy_skeleton*>(under)->dead);
+        }
+        for (std::size_t i = 0; i < instance_list.size(); ++i) instance_destroy(instance_list[i]);
+        ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+    }
 }
 
 TEST_F(Puzzle, ASlidingGateToggledAgainGoesOnItsWay)
@@ -268,6 +306,10 @@ TEST_F(Puzzle, TheTowerButtonRecordsItsStoryFlag)
     EXPECT_TRUE(g->moving);
     EXPECT_TRUE(game::story_flag_set(game::story_flag_tower_button_pressed));
     EXPECT_EQ(game_progress.tower_progress, 0);
+    // With a checkpoint at 68 %.
+    EXPECT_EQ(game_progress.completion_percent, 68);
+    EXPECT_EQ(game::checkpoint_progress.completion_percent, 68);
+    EXPECT_EQ(game::checkpoint_progress.story_flags[game::story_flag_tower_button_pressed], 1);
 }
 
 TEST_F(Puzzle, ASolvedRoomComesBackWithItsButtonDownAndItsGateOpen)
