@@ -168,7 +168,12 @@ BindingSet current_bindings()
 void set_bindings(const BindingSet& values)
 {
     const NamedBinding* bindings = named_bindings();
-    for (int i = 0; i < binding_count; ++i) *bindings[i].binding = values[static_cast<std::size_t>(i)];
+    for (int i = 0; i < binding_count; ++i) {
+        InputBinding& live = *bindings[i].binding;
+        const std::int32_t forced = live.forced_state;
+        live = values[static_cast<std::size_t>(i)];
+        live.forced_state = forced;
+    }
 }
 
 bool load_bindings(const std::string& path)

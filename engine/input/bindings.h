@@ -81,7 +81,8 @@ void read_bindings(const IniFile& ini);
 // Writes the seven bindings.
 void write_bindings(IniFile& ini);
 
-// Copies of the seven live bindings, and all seven set back from such copies.
+// Copies of the seven live bindings, and all seven set back from such copies. A forced state is
+// input of the moment, not part of what a binding listens to: setting them back keeps the live ones.
 BindingSet current_bindings();
 void set_bindings(const BindingSet& bindings);
 
