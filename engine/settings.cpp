@@ -157,6 +157,13 @@ void set_screen_size_settings(int width, int height)
     setting_screen_height = height;
 }
 
+void set_audio_settings(int volume_music, int volume_sound, bool typing_sfx)
+{
+    setting_volume_music = volume_music;
+    setting_volume_sound = volume_sound;
+    setting_typing_sfx = typing_sfx;
+}
+
 DisplaySettings display_settings()
 {
     return {setting_fullscreen,   setting_scale,         setting_window_width, setting_window_height,

@@ -42,6 +42,8 @@ void reset_settings();
 // The window size and scale back to the first-run values (640 x 360 at scale 1), for a display
 // too small for the window the settings ask for.
 void reset_window_settings();
+// The audio settings as the audio menu applies them (volumes 0..128); the mixer is left alone.
+void set_audio_settings(int volume_music, int volume_sound, bool typing_sfx);
 // The fullscreen size, in place of one the display has no mode for.
 void set_screen_size_settings(int width, int height);
 // The save slot the save menu offers first next time (-1 none).

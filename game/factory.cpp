@@ -16,9 +16,11 @@
 #include "game/props.h"
 #include "game/puzzle.h"
 #include "game/scenery.h"
+#include "game/ui/audio_menu.h"
 #include "game/ui/graphics_menu.h"
 #include "game/ui/healthbar_enemy.h"
 #include "game/ui/hud.h"
+#include "game/ui/input_menu.h"
 #include "game/ui/language_menu.h"
 #include "game/ui/message_box.h"
 #include "game/ui/message_queue.h"
@@ -74,8 +76,8 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_pause, &make<obj_pause>, -10000, 0},
     {type_menu_settings_main, &make<obj_menu_settings_main>, -10003, 0},
     {type_menu_settings_graphics, &make<obj_menu_settings_graphics>, -10004, 0},
-    {type_menu_settings_audio, nullptr, -10004, 0},
-    {type_menu_settings_input, nullptr, -10004, 0},
+    {type_menu_settings_audio, &make<obj_menu_settings_audio>, -10004, 0},
+    {type_menu_settings_input, &make<obj_menu_settings_input>, -10004, 0},
     {type_hud, &make<obj_hud>, -10003, 5},                          // over every other interface
     {type_healthbar_enemy, &make<obj_healthbar_enemy>, -10000, 17}, // over an enemy's head
     {type_enemy, &make<obj_enemy>, 0, 43},

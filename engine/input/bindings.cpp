@@ -74,6 +74,12 @@ const NamedBinding* named_bindings()
     return table;
 }
 
+void read_seven_bindings(const IniFile& ini)
+{
+    const NamedBinding* bindings = named_bindings();
+    for (int i = 0; i < binding_count; ++i) read_binding(ini, *bindings[i].binding, bindings[i].name);
+}
+
 } // namespace
 
 void InputBinding::clear()
@@ -137,8 +143,7 @@ void write_binding(IniFile& ini, const InputBinding& b, const std::string& name)
 
 void read_bindings(const IniFile& ini)
 {
-    const NamedBinding* bindings = named_bindings();
-    for (int i = 0; i < 7; ++i) read_binding(ini, *bindings[i].binding, bindings[i].name);
+    read_seven_bindings(ini);
 
     if (ButtonLeft.axis == ButtonRight.axis && ButtonLeft.pad_index == ButtonRight.pad_index)
         analog_axis_horizontal = ButtonLeft.axis;
@@ -150,6 +155,54 @@ void write_bindings(IniFile& ini)
 {
     const NamedBinding* bindings = named_bindings();
     for (int i = 0; i < 7; ++i) write_binding(ini, *bindings[i].binding, bindings[i].name);
+}
+
+BindingSet current_bindings()
+{
+    const NamedBinding* bindings = named_bindings();
+    BindingSet copies;
+    for (int i = 0; i < binding_count; ++i) copies[static_cast<std::size_t>(i)] = *bindings[i].binding;
+    return copies;
+}
+
+void set_bindings(const BindingSet& values)
+{
+    const NamedBinding* bindings = named_bindings();
+    for (int i = 0; i < binding_count; ++i) {
+        InputBinding& live = *bindings[i].binding;
+        const std::int32_t forced = live.forced_state;
+        live = values[static_cast<std::size_t>(i)];
+        live.forced_state = forced;
+    }
+}
+
+bool load_bindings(const std::string& path)
+{
+    IniFile ini;
+    if (!ini.load(path)) return false;
+    read_seven_bindings(ini);
+    ensure_enter_confirms();
+    return true;
+}
+
+void rebind(int index, const InputBinding& captured)
+{
+    if (index < 0 || index >= binding_count) return;
+    const NamedBinding* bindings = named_bindings();
+    ButtonPrimary.second_scancode = 0;
+    for (int i = 0; i < binding_count; ++i)
+        if (bindings[i].binding->equals(captured)) bindings[i].binding->clear();
+    *bindings[index].binding = captured;
+    ensure_enter_confirms();
+}
+
+void set_analog_axes_from_bindings()
+{
+    auto shared_axis = [](const InputBinding& a, const InputBinding& b) {
+        return a.axis == b.axis && a.pad_index == b.pad_index ? a.axis : binding_no_axis;
+    };
+    analog_axis_horizontal = shared_axis(ButtonLeft, ButtonRight);
+    analog_axis_vertical = shared_axis(ButtonUp, ButtonDown);
 }
 
 void ensure_enter_confirms()

@@ -1,6 +1,7 @@
 // The seven input bindings and how they are kept in the settings file's section Input.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -57,6 +58,10 @@ extern InputBinding ButtonLeft;
 extern InputBinding ButtonRight;
 extern InputBinding ButtonPause;
 
+// The seven in file order: Primary, Secondary, Up, Down, Left, Right, Pause.
+constexpr int binding_count = 7;
+using BindingSet = std::array<InputBinding, binding_count>;
+
 // Dialogues confirm with whatever ButtonPrimary is bound to right now: an alias, not a copy,
 // so a rebinding in the input menu reaches them at once.
 extern InputBinding& message_confirm_binding;
@@ -75,6 +80,24 @@ void write_binding(IniFile& ini, const InputBinding& binding, const std::string&
 void read_bindings(const IniFile& ini);
 // Writes the seven bindings.
 void write_bindings(IniFile& ini);
+
+// Copies of the seven live bindings, and all seven set back from such copies. A forced state is
+// input of the moment, not part of what a binding listens to: setting them back keeps the live ones.
+BindingSet current_bindings();
+void set_bindings(const BindingSet& bindings);
+
+// Reads the seven bindings from that settings file, then ensure_enter_confirms; the analogue axes
+// stay as they are. False, with nothing changed, when the file cannot be read.
+bool load_bindings(const std::string& path);
+
+// Puts a captured input on the binding at index (file order): Return is taken off Primary, any
+// binding already on that input is cleared so that one input never drives two actions, and then
+// ensure_enter_confirms. An index outside the seven changes nothing.
+void rebind(int index, const InputBinding& captured);
+
+// Each analogue axis from its pair of bindings: the axis when both name the same pad and axis,
+// else 255.
+void set_analog_axes_from_bindings();
 
 // Keeps Return usable as confirm: when no binding is the Return key, ButtonPrimary also listens
 // to it (kind "any", second scancode Return).

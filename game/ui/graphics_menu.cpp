@@ -109,7 +109,7 @@ void obj_menu_settings_graphics::build_list()
     const Font* font = default_font();
     value_x = font->measure_width("   ") + menu->width;
     const int total = value_x + font->measure_width(value_column);
-    menu->centre_in_view(total);
+    menu->centre_with_width(total);
 }
 
 void obj_menu_settings_graphics::step()

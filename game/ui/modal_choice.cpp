@@ -44,6 +44,17 @@ bool direction_counts(const InputBinding& binding, int arrow, bool repeat)
 
 } // namespace
 
+void step_blink(std::uint8_t& alpha, bool& rising)
+{
+    if (rising) {
+        alpha = static_cast<std::uint8_t>(alpha + blink_step);
+        if (alpha >= blink_high) rising = false;
+    } else {
+        alpha = static_cast<std::uint8_t>(alpha - blink_step);
+        if (alpha <= blink_low) rising = true;
+    }
+}
+
 obj_modal_choice::obj_modal_choice(int x_, int y_, int type_id_, int custom_int_, std::int32_t instance_id_)
     : Object(x_, y_, type_id_, custom_int_, instance_id_, 0)
 {}
@@ -112,33 +123,31 @@ void obj_modal_choice::set_cursor(int index)
     skip_disabled();
 }
 
+void obj_modal_choice::fit_frame(obj_message_box& box) const
+{
+    box.x = x - 8;
+    box.y = y - 4;
+    box.width = width + 16;
+    box.height = height + 11;
+}
+
 void obj_modal_choice::open_frame()
 {
     opened = true;
     auto* box = dynamic_cast<obj_message_box*>(instance_create(0, 0, type_message_box, 0));
     if (box == nullptr) return;
+    fit_frame(*box);
     box->depth = depth + 1; // behind the list
     frame_id = box->instance_id;
-    fit_frame();
     draw_list_mark_dirty();
 }
 
-void obj_modal_choice::fit_frame()
-{
-    obj_message_box* box = frame();
-    if (box == nullptr) return;
-    box->x = x - 8;
-    box->y = y - 4;
-    box->width = width + 16;
-    box->height = height + 11;
-}
-
-void obj_modal_choice::centre_in_view(int total_width)
+void obj_modal_choice::centre_with_width(int total_width)
 {
     set_x(view.width / 2 - total_width / 2);
     set_y(view.height / 2 - height / 2);
     width = total_width;
-    fit_frame();
+    if (obj_message_box* box = frame()) fit_frame(*box);
 }
 
 obj_message_box* obj_modal_choice::frame() const
@@ -212,13 +221,7 @@ void obj_modal_choice::step()
         if (close_frame_on_choice) close_frame();
     }
 
-    if (blink_rising) {
-        blink_alpha = static_cast<std::uint8_t>(blink_alpha + blink_step);
-        if (blink_alpha >= blink_high) blink_rising = false;
-    } else {
-        blink_alpha = static_cast<std::uint8_t>(blink_alpha - blink_step);
-        if (blink_alpha <= blink_low) blink_rising = true;
-    }
+    step_blink(blink_alpha, blink_rising);
 
     const bool down_released =
         input_released(ButtonDown) || (keyboard_fallback(ButtonDown) && key_released_now(SDL_SCANCODE_DOWN));

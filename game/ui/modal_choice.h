@@ -14,6 +14,9 @@ namespace qir_tuln::game {
 
 class obj_message_box;
 
+// One frame of the cursor's blink, 35..250 and back by 5; menus blink their own marks with it.
+void step_blink(std::uint8_t& alpha, bool& rising);
+
 // Type id 2.
 class obj_modal_choice : public Object {
 public:
@@ -50,6 +53,9 @@ public:
     void set_disabled(const std::vector<bool>& flags);
     // Clamped into the list (0 when it is empty), then moved off a disabled item.
     void set_cursor(int index);
+    // Widens the list to total_width (items with a column beside them), centres it in the view
+    // and refits the frame box when there is one.
+    void centre_with_width(int total_width);
     // Opens the frame box behind the list; the list must be placed first.
     void open_frame();
 
@@ -57,10 +63,6 @@ public:
     obj_message_box* frame() const;
     // Sets the frame box closing and lets go of it.
     void close_frame();
-    // The frame around the list where it stands now.
-    void fit_frame();
-    // Widens the list to total_width (columns beside the items), centres it in the view and fits the frame.
-    void centre_in_view(int total_width);
     // Closes the frame and has the list go once the frame is gone; a choice not yet taken is dropped.
     void close();
 
@@ -68,6 +70,8 @@ private:
     bool disabled_honoured() const { return disabled.size() == items.size(); }
     bool item_disabled(int index) const;
     void skip_disabled();
+    // The frame box around the list as it is placed now.
+    void fit_frame(obj_message_box& box) const;
     // One step of the cursor in direction (+1 or -1), wrapping and skipping disabled items.
     void move_cursor(int direction);
 };

@@ -95,7 +95,7 @@ void obj_menu_savegame::build_list()
     percent_x = date_x + font->measure_width(date_column) + gap;
     const int total_width = percent_x + font->measure_width(percent_column);
     // Widened even with every slot empty: the columns keep their gaps, and the frame stays centred.
-    menu->centre_in_view(total_width);
+    menu->centre_with_width(total_width);
 }
 
 void obj_menu_savegame::step()

@@ -123,5 +123,22 @@ TEST(InputBindingTest, ClearAndEquals)
     EXPECT_FALSE(key.equals(forced));
 }
 
+TEST(BindingSetTest, SettingBindingsBackKeepsTheForcedStatesOfTheMoment)
+{
+    reset_bindings();
+    ButtonPrimary.forced_state = forced_pressed;
+    const BindingSet saved = current_bindings(); // taken while Primary was forced
+    ButtonPrimary.forced_state = forced_none;
+    ButtonPause = keyboard(SDL_SCANCODE_P, 0);
+    ButtonUp.forced_state = forced_held;
+
+    set_bindings(saved);
+    EXPECT_EQ(ButtonPrimary.forced_state, forced_none);
+    EXPECT_EQ(ButtonUp.forced_state, forced_held);
+    EXPECT_EQ(ButtonPause.scancode, SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(ButtonPrimary.second_scancode, SDL_SCANCODE_RETURN);
+    reset_bindings();
+}
+
 } // namespace
 } // namespace qir_tuln
