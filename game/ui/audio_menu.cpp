@@ -44,7 +44,7 @@ int percent_for_volume(int volume)
 
 obj_menu_settings_audio::obj_menu_settings_audio(int x_, int y_, int type_id_, int custom_int_,
                                                  std::int32_t instance_id_)
-    : Object(x_, y_, type_id_, custom_int_, instance_id_, 0)
+    : SettingsScreen(x_, y_, type_id_, custom_int_, instance_id_)
 {}
 
 void obj_menu_settings_audio::on_create()
@@ -100,13 +100,7 @@ void obj_menu_settings_audio::set_live_volume()
 void obj_menu_settings_audio::step()
 {
     if (menu == nullptr) {
-        menu = dynamic_cast<obj_modal_choice*>(instance_create(0, 0, type_modal_choice, 0));
-        if (menu == nullptr) {
-            instance_destroy(this);
-            return;
-        }
-        menu->depth = depth + 1;
-        draw_list_mark_dirty();
+        if (!make_menu()) return;
         build_list();
         menu->open_frame();
     }
@@ -191,21 +185,18 @@ void obj_menu_settings_audio::act_on_menu()
 
 void obj_menu_settings_audio::close()
 {
-    menu->close_frame();
-    menu->close_request = true;
-    menu = nullptr;
-    instance_destroy(this);
+    SettingsScreen::close();
     begin_input_frame();
 }
 
 void obj_menu_settings_audio::draw()
 {
+    SettingsScreen::draw();
     if (menu == nullptr || !menu->opened) return;
     const obj_message_box* box = menu->frame();
     if (box == nullptr || box->closing || box->openness < 1.0f) return;
     Font* font = default_font();
     const ScreenSpaceDrawing screen_space;
-    font->draw_text(menu->x + value_x, menu->y, value_column, 240, 250, 255, 255);
     if (editing) {
         const int row_y = menu->y + (menu->cursor == item_sound ? font->line_height : 0);
         const auto blue = static_cast<std::uint8_t>(255 - arrow_blink);

@@ -7,6 +7,7 @@
 
 #include "engine/object.h"
 #include "engine/timer.h"
+#include "game/ui/settings_screen.h"
 
 namespace qir_tuln::game {
 
@@ -18,12 +19,9 @@ int volume_for_percent(int percent);
 int percent_for_volume(int volume);
 
 // Type id 18. The hub waits for it to go; the settings change only on Apply.
-class obj_menu_settings_audio : public Object {
+class obj_menu_settings_audio : public SettingsScreen {
 public:
-    obj_modal_choice* menu = nullptr; // null before the first step and after Apply or Cancel
-    std::string value_column;         // the values beside the items
-    int value_x = 0;                  // of the value column, from the list's x
-    int music_percent = 100;          // the working copy, 0..100
+    int music_percent = 100; // the working copy, 0..100
     int sound_percent = 100;
     bool typing_sfx = true;
     int saved_music_percent = 100; // when the edit of a volume began, for its cancel
@@ -40,7 +38,6 @@ public:
     void draw() override;
     void on_create() override;
     void step() override;
-    void on_destroy() override {}
 
 private:
     void build_list();
@@ -49,6 +46,7 @@ private:
     // The percentage the cursor edits: music on item 0, sound on item 1.
     int& edited_percent();
     void set_live_volume();
+    // Closes the list and goes, with the input of this frame spent.
     void close();
 };
 

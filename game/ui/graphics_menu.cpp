@@ -64,7 +64,7 @@ std::vector<DisplaySize> listed_resolutions(const std::vector<DisplaySize>& mode
 
 obj_menu_settings_graphics::obj_menu_settings_graphics(int x_, int y_, int type_id_, int custom_int_,
                                                        std::int32_t instance_id_)
-    : Object(x_, y_, type_id_, custom_int_, instance_id_, 0)
+    : SettingsScreen(x_, y_, type_id_, custom_int_, instance_id_)
 {}
 
 void obj_menu_settings_graphics::on_create()
@@ -115,13 +115,7 @@ void obj_menu_settings_graphics::build_list()
 void obj_menu_settings_graphics::step()
 {
     if (menu == nullptr) {
-        menu = dynamic_cast<obj_modal_choice*>(instance_create(0, 0, type_modal_choice, 0));
-        if (menu == nullptr) {
-            instance_destroy(this);
-            return;
-        }
-        menu->depth = depth + 1;
-        draw_list_mark_dirty();
+        if (!make_menu()) return;
         build_list();
         menu->open_frame();
         return;
@@ -301,25 +295,10 @@ void obj_menu_settings_graphics::apply()
     }
 }
 
-void obj_menu_settings_graphics::close()
-{
-    menu->close();
-    menu = nullptr;
-    instance_destroy(this);
-}
-
-void obj_menu_settings_graphics::draw()
-{
-    if (menu == nullptr || !menu->opened) return;
-    const obj_message_box* box = menu->frame();
-    if (box == nullptr || box->closing || box->openness < 1.0f) return;
-    const ScreenSpaceDrawing screen_space;
-    default_font()->draw_text(menu->x + value_x, menu->y, value_column, 240, 250, 255, 255);
-}
-
 void obj_menu_settings_graphics::on_destroy()
 {
-    for (obj_modal_choice** list : {&menu, &scaling_list, &display_mode_list, &resolution_list}) {
+    SettingsScreen::on_destroy();
+    for (obj_modal_choice** list : {&scaling_list, &display_mode_list, &resolution_list}) {
         if (*list != nullptr && instance_is_registered(*list)) (*list)->close();
         *list = nullptr;
     }

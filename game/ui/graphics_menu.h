@@ -11,6 +11,7 @@
 #include "engine/gfx/display.h"
 #include "engine/object.h"
 #include "engine/settings.h"
+#include "game/ui/settings_screen.h"
 
 namespace qir_tuln::game {
 
@@ -29,15 +30,12 @@ int largest_display_scale(const std::optional<DisplaySize>& display);
 std::vector<DisplaySize> listed_resolutions(const std::vector<DisplaySize>& modes);
 
 // Type id 17.
-class obj_menu_settings_graphics : public Object {
+class obj_menu_settings_graphics : public SettingsScreen {
 public:
-    obj_modal_choice* menu = nullptr;
     obj_message_box* test_box = nullptr; // null when no test runs
     obj_modal_choice* scaling_list = nullptr;
     obj_modal_choice* display_mode_list = nullptr;
     obj_modal_choice* resolution_list = nullptr;
-    std::string value_column; // one line per setting item
-    int value_x = 0;          // from the list's x
     int desktop_width = 0;
     int desktop_height = 0;
     // The working copy.
@@ -53,7 +51,6 @@ public:
 
     obj_menu_settings_graphics(int x, int y, int type_id, int custom_int, std::int32_t instance_id);
 
-    void draw() override;
     void on_create() override;
     void step() override;
     // Taken away with the settings: its lists and the test's box go with it.
@@ -71,8 +68,6 @@ private:
     void open_scaling_list();
     void open_resolution_list();
     void apply();
-    // Closes the list and goes.
-    void close();
 };
 
 } // namespace qir_tuln::game

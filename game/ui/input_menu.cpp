@@ -83,7 +83,7 @@ std::optional<InputBinding> capture_binding()
 
 obj_menu_settings_input::obj_menu_settings_input(int x_, int y_, int type_id_, int custom_int_,
                                                  std::int32_t instance_id_)
-    : Object(x_, y_, type_id_, custom_int_, instance_id_, 0)
+    : SettingsScreen(x_, y_, type_id_, custom_int_, instance_id_)
 {}
 
 void obj_menu_settings_input::on_create()
@@ -122,13 +122,7 @@ void obj_menu_settings_input::build_list()
 void obj_menu_settings_input::step()
 {
     if (menu == nullptr) {
-        menu = dynamic_cast<obj_modal_choice*>(instance_create(0, 0, type_modal_choice, 0));
-        if (menu == nullptr) {
-            instance_destroy(this);
-            return;
-        }
-        menu->depth = depth + 1;
-        draw_list_mark_dirty();
+        if (!make_menu()) return;
         build_list();
         menu->open_frame();
     }
@@ -195,20 +189,15 @@ void obj_menu_settings_input::act_on_menu()
 
 void obj_menu_settings_input::close()
 {
-    menu->close_frame();
-    menu->close_request = true;
-    menu = nullptr;
-    instance_destroy(this);
+    SettingsScreen::close();
     begin_input_frame();
 }
 
-void obj_menu_settings_input::draw()
+void obj_menu_settings_input::on_destroy()
 {
-    if (menu == nullptr || !menu->opened) return;
-    const obj_message_box* box = menu->frame();
-    if (box == nullptr || box->closing || box->openness < 1.0f) return;
-    const ScreenSpaceDrawing screen_space;
-    default_font()->draw_text(menu->x + value_x, menu->y, value_column, 240, 250, 255, 255);
+    SettingsScreen::on_destroy();
+    if (wait_box != nullptr && instance_is_registered(wait_box)) wait_box->closing = true;
+    wait_box = nullptr;
 }
 
 } // namespace qir_tuln::game

@@ -8,6 +8,7 @@
 
 #include "engine/input/bindings.h"
 #include "engine/object.h"
+#include "game/ui/settings_screen.h"
 
 namespace qir_tuln::game {
 
@@ -21,26 +22,24 @@ std::optional<InputBinding> capture_binding();
 
 // Type id 19. A new binding takes effect at once, so the menu itself follows it; Apply writes the
 // settings file, Cancel puts back the bindings of the screen's opening.
-class obj_menu_settings_input : public Object {
+class obj_menu_settings_input : public SettingsScreen {
 public:
-    obj_modal_choice* menu = nullptr;    // null before the first step and after Apply or Cancel
     obj_message_box* wait_box = nullptr; // up while a binding is captured
-    std::string value_column;            // the bindings' texts beside the items
-    int value_x = 0;                     // of the value column, from the list's x
     BindingSet saved_bindings;           // when the screen opened
 
     obj_menu_settings_input(int x, int y, int type_id, int custom_int, std::int32_t instance_id);
 
-    void draw() override;
     void on_create() override;
     void step() override;
-    void on_destroy() override {}
+    // Taken away by its owner: the capture's box goes with the list.
+    void on_destroy() override;
 
 private:
     void build_list();
     void capture();
     void act_on_menu();
     void open_wait_box();
+    // Closes the list and goes, with the input of this frame spent.
     void close();
 };
 

@@ -45,14 +45,6 @@ void centre_list(obj_modal_choice& list)
     list.set_y(view.height / 2 - list.height / 2);
 }
 
-// Sets the list's frame closing and has the list go once the frame is gone.
-void close_list(obj_modal_choice& list)
-{
-    list.chosen = false;
-    list.close_frame();
-    list.close_request = true;
-}
-
 // The pause's list in the new language; its cursor and its busy flag stay.
 void relabel_pause_menu(obj_modal_choice& list)
 {
@@ -84,7 +76,7 @@ void retranslate_visible_texts()
 
 obj_menu_settings_language::obj_menu_settings_language(int x_, int y_, int type_id_, int custom_int_,
                                                        std::int32_t instance_id_)
-    : Object(x_, y_, type_id_, custom_int_, instance_id_, 0)
+    : SettingsScreen(x_, y_, type_id_, custom_int_, instance_id_)
 {}
 
 void obj_menu_settings_language::on_create()
@@ -95,12 +87,7 @@ void obj_menu_settings_language::on_create()
 void obj_menu_settings_language::step()
 {
     if (menu == nullptr) {
-        menu = create_list();
-        // Without a list nothing would ever end the screen, and the hub would wait for ever.
-        if (menu == nullptr) {
-            instance_destroy(this);
-            return;
-        }
+        if (!make_menu()) return;
         // The language names read the same in every language.
         menu->set_items({"Deutsch", "English", translate("MENU_BACK")});
         menu->set_cursor(current_language == "de" ? item_german : item_english);
@@ -123,14 +110,12 @@ void obj_menu_settings_language::step()
         retranslate_visible_texts();
         static_cast<void>(save_config()); // a failed write has printed its line; the switch stands
     }
-    instance_destroy(this);
-    close_list(*menu);
-    menu = nullptr;
+    close();
 }
 
 obj_menu_settings_touch::obj_menu_settings_touch(int x_, int y_, int type_id_, int custom_int_,
                                                  std::int32_t instance_id_)
-    : Object(x_, y_, type_id_, custom_int_, instance_id_, 0)
+    : SettingsScreen(x_, y_, type_id_, custom_int_, instance_id_)
 {}
 
 void obj_menu_settings_touch::on_create()
@@ -177,13 +162,7 @@ void obj_menu_settings_touch::build_items()
 void obj_menu_settings_touch::step()
 {
     if (menu == nullptr) {
-        menu = create_list();
-        if (menu == nullptr) {
-            instance_destroy(this);
-            return;
-        }
-        menu->depth = depth + 1;
-        draw_list_mark_dirty();
+        if (!make_menu()) return;
         build_items();
         menu->open_frame();
         return;
@@ -241,29 +220,23 @@ void obj_menu_settings_touch::act_on_menu()
         menu->chosen = false;
         break;
     case item_touch_apply:
-        close_list(*menu);
-        menu = nullptr;
-        instance_destroy(this);
+        close();
         begin_input_frame();
         set_touch_controls_enabled(touch_enabled);
         static_cast<void>(save_config()); // a failed write has printed its line
         break;
     default:
         set_touch_button_size(saved_button_size);
-        instance_destroy(this);
-        close_list(*menu);
-        menu = nullptr;
+        close();
         break;
     }
 }
 
-void obj_menu_settings_touch::draw()
+void obj_menu_settings_touch::on_destroy()
 {
-    if (menu == nullptr || !menu->opened) return;
-    const obj_message_box* box = menu->frame();
-    if (box == nullptr || box->closing || box->openness < 1.0f) return;
-    const ScreenSpaceDrawing screen_space;
-    default_font()->draw_text(menu->x + value_x, menu->y, value_column, 240, 250, 255, 255);
+    SettingsScreen::on_destroy();
+    if (size_list != nullptr && instance_is_registered(size_list)) size_list->close();
+    size_list = nullptr;
 }
 
 } // namespace qir_tuln::game
