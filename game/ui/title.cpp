@@ -90,6 +90,7 @@ void obj_title::rebuild_menu()
         menu->open_frame();
     }
     logo = Sprite(logo_sprite_id());
+    credit_text.set_text(translate("MENU_TITLE_CREDIT"));
 }
 
 void obj_title::step()

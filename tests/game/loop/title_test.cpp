@@ -194,7 +194,9 @@ TEST_F(TitleScreen, ALanguageSwitchRelabelsTheItemsAndSwapsTheLogo)
         ASSERT_NE(old_box, nullptr);
         EXPECT_TRUE(old_box->closing);
         EXPECT_EQ(title->logo.sprite_id, 87);
-        EXPECT_EQ(title->credit_text.text, english_credit) << "the credit line waits for the next visit";
+        // Every text on the screen changes with the language, the credit line too.
+        EXPECT_EQ(title->credit_text.text, translate("MENU_TITLE_CREDIT"));
+        EXPECT_NE(title->credit_text.text, english_credit);
     }
     load_string_tables(); // English again for the tests after this one
 }
