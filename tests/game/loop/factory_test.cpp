@@ -208,3 +208,19 @@ TEST_F(Factory, TheFallenHeroLiesInTheRowOfItsCustomInt)
         EXPECT_EQ(dead->sprite->row, row);
     }
 }
+
+// Each type alone in a small room, as a room file would bring it, for 90 frames of the real loop:
+// nothing may crash, hang or end the loop, whatever its neighbours would have been.
+TEST_F(Factory, EveryTypeAloneInARoomLivesThroughNinetyFrames)
+{
+    for (int type_id = 0; type_id < game::object_type_count; ++type_id) {
+        reset_object_registries();
+        make_room(320, 240);
+        game::reset_game_progress();
+        game::set_freeze_flags(0);
+        instance_create(96, 96, type_id, 0);
+        ASSERT_TRUE(qir_tuln::testing::run_passes(90)) << "type " << type_id;
+    }
+    reset_object_registries();
+    game::set_freeze_flags(0);
+}
