@@ -1,0 +1,324 @@
+#include "game/people.h"
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "engine/collision.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/text/strings.h"
+#include "game/factory.h"
+#include "game/player.h"
+#include "game/progress.h"
+#include "game/projectiles.h"
+#include "game/script/action_stack.h"
+#include "game/ui/message.h"
+#include "game/ui/message_queue.h"
+
+namespace qir_tuln::game {
+
+namespace {
+
+constexpr std::array<PersonLook, 18> looks{{
+    {29, facing_down, true, false},  // 0 Helgor
+    {28, facing_left, true, false},  // 1 the girl
+    {27, facing_up, true, false},    // 2 the boy
+    {34, facing_down, true, false},  // 3 the king
+    {35, facing_right, true, false}, // 4 the throne room's guards
+    {35, facing_left, true, false},  // 5
+    {6, facing_down, true, false},   // 6 a stand-in with the hero's look
+    {35, facing_down, true, false},  // 7 the hallway's guard
+    {41, facing_up, true, false},    // 8
+    {42, facing_up, true, false},    // 9 goes on moving under the pause menu
+    {35, facing_down, true, false},  // 10 the training ground's guards
+    {35, facing_down, true, false},  // 11
+    {49, facing_right, true, false}, // 12 a chicken that only walks where scripts send it
+    {43, facing_down, true, false},  // 13 Hans
+    {85, facing_up, false, false},   // 14
+    {86, facing_up, false, false},   // 15
+    {84, facing_up, true, true},     // 16
+    {43, facing_down, true, false},  // past the table
+}};
+
+constexpr int custom_int_helgor = 0;
+constexpr int custom_int_girl = 1;
+constexpr int custom_int_boy = 2;
+constexpr int custom_int_king = 3;
+constexpr int custom_int_guard_1 = 4;
+constexpr int custom_int_guard_2 = 5;
+constexpr int custom_int_guard_3 = 7;
+constexpr int custom_int_animated_in_pause = 9;
+constexpr int custom_int_guard_4 = 10;
+constexpr int custom_int_guard_5 = 11;
+constexpr int custom_int_hans = 13;
+
+// Helgor's instance id in the break room, which his cut-scene walks.
+constexpr std::int32_t helgor_instance_id = 3;
+constexpr std::int32_t walk_speed = 0x18000; // Fix16 1.5 pixels per frame
+
+struct Speaker {
+    int portrait_frame;
+    const char* name_key;
+};
+
+constexpr Speaker king{2, "NAME_KING"};
+constexpr Speaker hero{portrait_hero, "NAME_OLVEK"};
+constexpr Speaker hans{5, "NAME_HANS"};
+constexpr Speaker helgor{6, "NAME_HELGOR"};
+constexpr Speaker guard{7, "NAME_GUARD"};
+constexpr Speaker girl{8, "NAME_GIRL"};
+constexpr Speaker boy{9, "NAME_BOY"};
+
+struct Line {
+    Speaker speaker;
+    const char* text_key;
+};
+
+constexpr Line helgor_after_rope[] = {{helgor, "BR_HELGOR_3_1"}};
+constexpr Line helgor_rope_carried[] = {{helgor, "BR_HELGOR_2_1"}, {hero, "BR_HELGOR_2_2"}};
+constexpr Line helgor_after_cut_scene[] = {{helgor, "BR_HELGOR_9"}};
+constexpr Line helgor_again[] = {
+    {helgor, "TR_HELGOR_2_1"}, {hero, "TR_HELGOR_2_2"}, {helgor, "TR_HELGOR_2_3"}, {hero, "TR_HELGOR_2_4"}};
+constexpr Line helgor_first[] = {
+    {helgor, "TR_HELGOR_1"}, {hero, "TR_HELGOR_2"}, {helgor, "TR_HELGOR_3"}, {hero, "TR_HELGOR_4"}};
+constexpr Line girl_talk[] = {{girl, "BR_GIRL_1"}, {hero, "BR_GIRL_2"}, {girl, "BR_GIRL_3"}};
+constexpr Line boy_talk[] = {{boy, "BR_BOY_1"}, {hero, "BR_BOY_2"}, {boy, "BR_BOY_3"}};
+constexpr Line king_after[] = {{king, "TR_KING_3"}};
+constexpr Line king_after_tower[] = {
+    {king, "TR_KING_2_1"}, {hero, "TR_KING_2_2"}, {king, "TR_KING_2_3"}, {hero, "TR_KING_2_4"}};
+constexpr Line king_first[] = {{king, "TR_KING_1"}, {hero, "TR_KING_2"}};
+constexpr Line guard_1_talk[] = {{guard, "TR_GUARD1_1"}, {hero, "TR_GUARD1_2"}, {guard, "TR_GUARD1_3"}};
+constexpr Line guard_2_talk[] = {{guard, "TR_GUARD2_1"}, {hero, "TR_GUARD2_2"}};
+constexpr Line guard_3_talk[] = {{guard, "HW_GUARD3_1"}, {hero, "HW_GUARD3_2"}};
+constexpr Line guard_4_hit[] = {{guard, "TRG_GUARD4_HIT_1"}, {hero, "TRG_GUARD4_HIT_2"}};
+constexpr Line guard_4_talk[] = {{guard, "TRG_GUARD4_1"}, {hero, "TRG_GUARD4_2"}, {guard, "TRG_GUARD4_3"}};
+constexpr Line guard_5_hit[] = {{guard, "TRG_GUARD5_HIT_1"}, {hero, "TRG_GUARD5_HIT_2"}};
+constexpr Line guard_5_talk[] = {{guard, "TRG_GUARD5_1"}, {hero, "TRG_GUARD5_2"}, {guard, "TRG_GUARD5_3"}};
+constexpr Line hans_hit[] = {{hans, "FO_HANS_AFTER_HIT_1"}, {hero, "FO_HANS_AFTER_HIT_2"}};
+constexpr Line hans_talk[] = {{hans, "FO_HANS_AFTER"}};
+
+constexpr Line helgor_cut_scene_start[] = {{helgor, "BR_HELGOR_1"}, {hero, "BR_HELGOR_2"}, {helgor, "BR_HELGOR_3"}};
+constexpr Line helgor_cut_scene_end[] = {{helgor, "BR_HELGOR_4"}, {hero, "BR_HELGOR_5"},   {helgor, "BR_HELGOR_6"},
+                                         {hero, "BR_HELGOR_7"},   {helgor, "BR_HELGOR_8"}, {helgor, "BR_HELGOR_9"},
+                                         {hero, "BR_HELGOR_10"}};
+
+Message page_of(const Line& line)
+{
+    Message page = speaker_page(line.speaker.portrait_frame, line.speaker.name_key);
+    page.set_body(translate(line.text_key));
+    return page;
+}
+
+void open_dialogue(std::span<const Line> lines)
+{
+    auto* queue = dynamic_cast<obj_message_queue*>(instance_create(0, 0, type_message_queue, 0));
+    if (queue == nullptr) return;
+    for (const Line& line : lines) queue->messages.push_back(page_of(line));
+}
+
+bool has_dialogue(int custom_int)
+{
+    switch (custom_int) {
+    case custom_int_helgor:
+    case custom_int_girl:
+    case custom_int_boy:
+    case custom_int_king:
+    case custom_int_guard_1:
+    case custom_int_guard_2:
+    case custom_int_guard_3:
+    case custom_int_guard_4:
+    case custom_int_guard_5:
+    case custom_int_hans: return true;
+    default: return false;
+    }
+}
+
+bool watches_shuriken(int custom_int)
+{
+    return custom_int == custom_int_guard_4 || custom_int == custom_int_guard_5 || custom_int == custom_int_hans;
+}
+
+std::uint8_t* story_flag(int index)
+{
+    return &game_progress.story_flags[static_cast<std::size_t>(index)];
+}
+
+ActionStackEntry op(std::int32_t opcode)
+{
+    ActionStackEntry entry;
+    entry.opcode = opcode;
+    return entry;
+}
+
+ActionStackEntry walk(std::int32_t target, int to_x, int to_y)
+{
+    ActionStackEntry entry = op(script_op_move_to);
+    entry.target = target;
+    entry.value = to_x;
+    entry.y = to_y;
+    entry.speed_x = walk_speed;
+    entry.speed_y = walk_speed;
+    return entry;
+}
+
+ActionStackEntry face(std::int32_t target, int facing)
+{
+    ActionStackEntry entry = op(script_op_set_facing);
+    entry.target = target;
+    entry.value = facing;
+    return entry;
+}
+
+ActionStackEntry hero_scripted(bool on)
+{
+    ActionStackEntry entry = op(script_op_set_player_scripted);
+    entry.target = on ? 1 : 0;
+    return entry;
+}
+
+void queue_lines(VKMActionStackParserCharacter& parser, std::span<const Line> lines)
+{
+    parser.add_action(op(script_op_open_message_queue));
+    for (const Line& line : lines) {
+        ActionStackEntry entry = op(script_op_queue_message);
+        entry.message = page_of(line);
+        parser.add_action(entry);
+    }
+    parser.add_action(op(script_op_wait_message_queue));
+}
+
+} // namespace
+
+PersonLook person_look(int custom_int)
+{
+    const std::size_t last = looks.size() - 1;
+    const std::size_t row =
+        custom_int >= 0 && static_cast<std::size_t>(custom_int) < last ? static_cast<std::size_t>(custom_int) : last;
+    return looks[row];
+}
+
+obj_simple_character::obj_simple_character(int x_, int y_, int type_id_, int custom_int_, std::int32_t instance_id_)
+    : obj_character(x_, y_, type_id_, custom_int_, instance_id_)
+{
+    const PersonLook look = person_look(custom_int_);
+    Object::set_sprite(look.sprite_id);
+    facing = look.facing;
+    directional = look.directional;
+    fixed_facing = look.fixed_facing;
+}
+
+void obj_simple_character::draw()
+{
+    sprite->draw(x, y, 0);
+}
+
+void obj_simple_character::on_create()
+{
+    hit_by_shuriken = 0;
+    talking = false;
+    saved_facing = facing;
+    set_velocity(0, 0);
+    obj_character::on_create();
+}
+
+void obj_simple_character::step()
+{
+    if (watches_shuriken(custom_int)) {
+        const Sprite& s = *sprite;
+        auto* star = dynamic_cast<obj_shuriken*>(
+            instance_in_rect(type_shuriken, y - 1, x + s.bbox_right + 1, y + s.bbox_bottom + 1, x - 1));
+        if (star != nullptr && star->landed) hit_by_shuriken = 1;
+    }
+    if ((freeze_flags & ~(freeze_cut_scene | freeze_modal_message)) == 0) {
+        if (talking && !instance_exists(type_message_queue)) {
+            talking = false;
+            facing = saved_facing;
+        }
+        obj_character::step();
+        return;
+    }
+    // Under the pause menu alone people hold their frame.
+    if (freeze_flags == freeze_pause_menu && custom_int != custom_int_animated_in_pause) return;
+    animate();
+}
+
+void obj_simple_character::interact(int dir)
+{
+    if (!has_dialogue(custom_int)) return;
+    talking = true;
+    saved_facing = facing;
+    facing = reduce_facing(dir + 2);
+
+    switch (custom_int) {
+    case custom_int_helgor:
+        if (story_flag_set(story_flag_rope_fixed)) open_dialogue(helgor_after_rope);
+        else if (story_flag_set(story_flag_rope_carried)) open_dialogue(helgor_rope_carried);
+        else if (story_flag_set(story_flag_castle_talk_held)) open_dialogue(helgor_after_cut_scene);
+        else if (story_flag_set(story_flag_tower_outside_seen)) open_helgor_cut_scene();
+        else if (story_flag_set(story_flag_throne_talk_held)) open_dialogue(helgor_again);
+        else {
+            open_dialogue(helgor_first);
+            *story_flag(story_flag_throne_talk_held) = 1;
+        }
+        break;
+    case custom_int_girl: open_dialogue(girl_talk); break;
+    case custom_int_boy: open_dialogue(boy_talk); break;
+    case custom_int_king:
+        if (story_flag_set(story_flag_king_talk_held)) open_dialogue(king_after);
+        else if (story_flag_set(story_flag_tower_outside_seen)) {
+            open_dialogue(king_after_tower);
+            *story_flag(story_flag_king_talk_held) = 1;
+        } else open_dialogue(king_first);
+        break;
+    case custom_int_guard_1: open_dialogue(guard_1_talk); break;
+    case custom_int_guard_2: open_dialogue(guard_2_talk); break;
+    case custom_int_guard_3: open_dialogue(guard_3_talk); break;
+    case custom_int_guard_4:
+    case custom_int_guard_5: {
+        const bool fourth = custom_int == custom_int_guard_4;
+        if (hit_by_shuriken == 1) {
+            open_dialogue(fourth ? std::span<const Line>(guard_4_hit) : std::span<const Line>(guard_5_hit));
+            hit_by_shuriken = 0;
+        } else open_dialogue(fourth ? std::span<const Line>(guard_4_talk) : std::span<const Line>(guard_5_talk));
+        break;
+    }
+    case custom_int_hans: open_dialogue(hit_by_shuriken == 1 ? std::span<const Line>(hans_hit) : hans_talk); break;
+    default: break;
+    }
+}
+
+// Helgor takes the hero to the window and tells him about the tower; his own script runs it.
+void obj_simple_character::open_helgor_cut_scene()
+{
+    game_progress.exit_b_pending = true;
+    const Object* player = instance_first(type_player);
+    const std::int32_t hero_id = player != nullptr ? player->instance_id : -1;
+
+    parser.add_action(op(script_op_cutscene_on));
+    queue_lines(parser, helgor_cut_scene_start);
+    parser.add_action(hero_scripted(true));
+    parser.add_action(walk(hero_id, 271, 152));
+    parser.add_action(face(hero_id, facing_right));
+    parser.add_action(hero_scripted(false));
+    parser.add_action(walk(helgor_instance_id, 284, 145));
+    parser.add_action(walk(helgor_instance_id, 380, 145));
+    parser.add_action(face(helgor_instance_id, facing_up));
+    ActionStackEntry wait = op(script_op_wait);
+    wait.wait.frames = target_fps;
+    parser.add_action(wait);
+    parser.add_action(face(helgor_instance_id, facing_left));
+    queue_lines(parser, helgor_cut_scene_end);
+    ActionStackEntry castle_talk = op(script_op_set_bool);
+    castle_talk.flag_target = story_flag(story_flag_castle_talk_held);
+    castle_talk.value = 1;
+    parser.add_action(castle_talk);
+    // The break room's talk begins the story's count afresh; saves keep the zero.
+    ActionStackEntry completion = op(script_op_set_int);
+    completion.int_target = &game_progress.completion_percent;
+    completion.value = 0;
+    parser.add_action(completion);
+    parser.add_action(op(script_op_cutscene_off));
+}
+
+} // namespace qir_tuln::game
