@@ -11,6 +11,7 @@
 #include "game/doors.h"
 #include "game/enemy.h"
 #include "game/enemy_kinds.h"
+#include "game/people.h"
 #include "game/player.h"
 #include "game/projectiles.h"
 #include "game/props.h"
@@ -85,8 +86,8 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_enemy_death_explosion, &make<obj_enemy_death_explosion>, 0, 24}, // depth in set_up
     {type_music, &make<obj_music>, 0, 26},
     {type_intro, nullptr, -10000, 0},
-    {type_simple_character, nullptr, 0, sprite_by_constructor},
-    {type_static_object, &make<obj_static_object>, 0, 0}, // sprite and depth in set_up
+    {type_simple_character, &make<obj_simple_character>, 0, sprite_by_constructor}, // by the custom int
+    {type_static_object, &make<obj_static_object>, 0, 0},                           // sprite and depth in set_up
     {type_character_spin_jump, nullptr, 0, 36},
     {type_tileset_splitter, &make<obj_tileset_splitter>, -10000, 0},
     {type_scene_tower_outside, nullptr, -10000, 0},

@@ -60,7 +60,10 @@ const TypeRow type_rows[] = {
     {24, "obj_enemy_death_explosion", by_object, 24},
     {25, "obj_music", 0, 26},
     {26, nullptr, -10000, 0},
-    {27, nullptr, 0, by_object},
+    // The custom int picks the talking character's look (the whole table is in the people tests).
+    {27, "obj_simple_character", 0, 29, 0},
+    {27, "obj_simple_character", 0, 84, 16},
+    {27, "obj_simple_character", 0, 43, 17},
     // The static object shows the sprite before its custom int, sorted by the foot of its box (y 30).
     {28, "obj_static_object", -30, -1, 0},
     {28, "obj_static_object", -30, 0, 1},
