@@ -33,7 +33,7 @@ constexpr std::array<PersonLook, 18> looks{{
     {42, facing_up, true, false},    // 9 goes on moving under the pause menu
     {35, facing_down, true, false},  // 10 the training ground's guards
     {35, facing_down, true, false},  // 11
-    {49, facing_right, true, false}, // 12 a chicken that only walks where scripts send it
+    {49, facing_right, true, false}, // 12 the chicken's look
     {43, facing_down, true, false},  // 13 Hans
     {85, facing_up, false, false},   // 14
     {86, facing_up, false, false},   // 15
@@ -313,7 +313,7 @@ void obj_simple_character::open_helgor_cut_scene()
     castle_talk.flag_target = story_flag(story_flag_castle_talk_held);
     castle_talk.value = 1;
     parser.add_action(castle_talk);
-    // The break room's talk begins the story's count afresh; saves keep the zero.
+    // Zero, odd as it looks: saves made since hold it.
     ActionStackEntry completion = op(script_op_set_int);
     completion.int_target = &game_progress.completion_percent;
     completion.value = 0;
