@@ -8,6 +8,7 @@
 #include "engine/sprite.h"
 #include "game/character.h"
 #include "game/comment.h"
+#include "game/credits.h"
 #include "game/doors.h"
 #include "game/enemy.h"
 #include "game/enemy_kinds.h"
@@ -113,8 +114,8 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_breakable_vase, &make<obj_breakable_vase>, 0, 72},
     {type_pushover_vase, &make<obj_pushover_vase>, 0, 71},
     {type_button_wall, &make<obj_button_wall>, 0, 73},
-    {type_credits_sign, nullptr, -1, 83},
-    {type_credits_controller, nullptr, -10000, 0},
+    {type_credits_sign, &make<obj_credits_sign>, -1, 83},
+    {type_credits_controller, &make<obj_credits_controller>, -10000, 0},
     {type_touch_controls, &make<obj_touch_controls>, -9000, 0},
     {type_touch_circle_pad, &make<obj_touch_circle_pad>, -20000, sprite_by_constructor},
     {type_menu_settings_language, &make<obj_menu_settings_language>, -10003, 0},
