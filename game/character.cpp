@@ -90,16 +90,8 @@ void obj_character::on_create()
     }
 
     if (custom_int == patrol_custom_int) {
-        ActionStackEntry entry;
-        entry.opcode = script_op_move_to;
-        entry.target = instance_id;
-        entry.speed_x = patrol_speed;
-        entry.speed_y = patrol_speed;
-        for (const PatrolPoint& p : patrol_points) {
-            entry.value = p.x;
-            entry.y = p.y;
-            parser.add_action(entry);
-        }
+        for (const PatrolPoint& p : patrol_points)
+            parser.add_action(walk_entry(instance_id, p.x, p.y, patrol_speed, patrol_speed));
         parser.loop = true;
     }
 }

@@ -64,14 +64,7 @@ obj_character* character(std::int32_t id)
 
 void walk_to(obj_character& c, int x, int y, std::int32_t speed_x, std::int32_t speed_y)
 {
-    ActionStackEntry walk;
-    walk.opcode = script_op_move_to;
-    walk.target = c.instance_id;
-    walk.value = x;
-    walk.y = y;
-    walk.speed_x = speed_x;
-    walk.speed_y = speed_y;
-    c.parser.add_action(walk);
+    c.parser.add_action(walk_entry(c.instance_id, x, y, speed_x, speed_y));
 }
 
 // The two spirits drift through everything with their look kept.

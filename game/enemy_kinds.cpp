@@ -73,14 +73,7 @@ void run_script(obj_character& c)
 
 void plan_walk(obj_character& c, int to_x, int to_y, std::int32_t speed)
 {
-    ActionStackEntry walk;
-    walk.opcode = script_op_move_to;
-    walk.target = c.instance_id;
-    walk.value = to_x;
-    walk.y = to_y;
-    walk.speed_x = speed;
-    walk.speed_y = speed;
-    c.parser.add_action(walk);
+    c.parser.add_action(walk_entry(c.instance_id, to_x, to_y, speed, speed));
 }
 
 void plan_wait(obj_character& c, int ms)

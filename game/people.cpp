@@ -153,13 +153,7 @@ ActionStackEntry op(std::int32_t opcode)
 
 ActionStackEntry walk(std::int32_t target, int to_x, int to_y)
 {
-    ActionStackEntry entry = op(script_op_move_to);
-    entry.target = target;
-    entry.value = to_x;
-    entry.y = to_y;
-    entry.speed_x = walk_speed;
-    entry.speed_y = walk_speed;
-    return entry;
+    return walk_entry(target, to_x, to_y, walk_speed, walk_speed);
 }
 
 ActionStackEntry face(std::int32_t target, int facing)

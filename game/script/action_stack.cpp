@@ -272,4 +272,16 @@ void VKMActionStackParserBase::op_set_player_scripted(ActionStackEntry& entry)
     advance();
 }
 
+ActionStackEntry walk_entry(std::int32_t target, int x, int y, std::int32_t speed_x, std::int32_t speed_y)
+{
+    ActionStackEntry entry;
+    entry.opcode = script_op_move_to;
+    entry.target = target;
+    entry.value = x;
+    entry.y = y;
+    entry.speed_x = speed_x;
+    entry.speed_y = speed_y;
+    return entry;
+}
+
 } // namespace qir_tuln::game

@@ -78,6 +78,9 @@ struct ActionStackEntry {
     ~ActionStackEntry() = default;
 };
 
+// An op_move_to entry: the character with that instance id walks to (x, y) at the Fix16 speeds.
+ActionStackEntry walk_entry(std::int32_t target, int x, int y, std::int32_t speed_x, std::int32_t speed_y);
+
 // Runs a script for its owner. The character ops have no effect here; a derived parser that owns
 // a character overrides them.
 class VKMActionStackParserBase {
