@@ -18,6 +18,7 @@
 #include "game/ui/hud.h"
 #include "game/ui/message_queue.h"
 #include "tests/game/loop/menu_fixture.h"
+#include "tests/game/loop/script_check.h"
 
 using namespace qir_tuln;
 using qir_tuln::game::ActionStackEntry;
@@ -395,17 +396,7 @@ TEST_F(ActionStackOps, EachOpsEffectAndWhetherTheScriptWaits)
         ASSERT_NE(world.hud, nullptr);
         ActionStackEntry entry;
         c.arrange(world, entry);
-        world.parser.add_action(entry);
-        std::int32_t marker = 0;
-        ActionStackEntry mark;
-        mark.opcode = game::script_op_set_int;
-        mark.int_target = &marker;
-        mark.value = 1;
-        world.parser.add_action(mark);
-
-        world.parser.run();
-        EXPECT_EQ(world.parser.index, c.blocks ? 0u : 2u);
-        EXPECT_EQ(marker, c.blocks ? 0 : 1);
+        qir_tuln::testing::expect_entry_blocks(world.parser, entry, c.blocks);
         c.check(world);
     }
 }

@@ -16,6 +16,7 @@
 #include "game/factory.h"
 #include "game/script/action_stack.h"
 #include "tests/game/loop/play_fixture.h"
+#include "tests/game/loop/script_check.h"
 
 using namespace qir_tuln;
 using qir_tuln::game::ActionStackEntry;
@@ -544,17 +545,7 @@ TEST_F(Character, EachCharacterOpsEffectAndWhetherTheScriptWaits)
         ASSERT_NE(world.other, nullptr);
         ActionStackEntry entry;
         c.arrange(world, entry);
-        world.parser.add_action(entry);
-        std::int32_t marker = 0;
-        ActionStackEntry mark;
-        mark.opcode = game::script_op_set_int;
-        mark.int_target = &marker;
-        mark.value = 1;
-        world.parser.add_action(mark);
-
-        world.parser.run();
-        EXPECT_EQ(world.parser.index, c.blocks ? 0u : 2u);
-        EXPECT_EQ(marker, c.blocks ? 0 : 1);
+        qir_tuln::testing::expect_entry_blocks(world.parser, entry, c.blocks);
         c.check(world);
     }
 }
