@@ -264,4 +264,13 @@ void obj_character::change_sprite_keep_box(int sprite_id, bool directional_)
                           clamp_to_int32(std::int64_t{camera_offset_y} + old_y - y));
 }
 
+void obj_character::decay_knockback()
+{
+    constexpr std::int64_t push_at_rest = 60;
+    for (std::int32_t* push : {&knockback_x, &knockback_y}) {
+        if (*push != 0) *push = fix16_half(*push);
+        if (std::abs(std::int64_t{*push}) < push_at_rest) *push = 0;
+    }
+}
+
 } // namespace qir_tuln::game

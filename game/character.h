@@ -72,6 +72,8 @@ public:
     // Object's form: a directional character keeps its four rows, of the new id.
     bool set_sprite(int sprite_id) override;
 
+    // One step of a push dying out: halved, and nothing once below 60 (raw Fix16).
+    void decay_knockback();
     void set_velocity(std::int32_t vx, std::int32_t vy);
     void set_movement(std::int32_t mx, std::int32_t my);
     // Directional: four row sprites of the record, the main sprite the one of facing.

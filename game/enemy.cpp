@@ -27,7 +27,6 @@ constexpr int projectile_damage = 4;
 constexpr std::int32_t projectile_push = 0x20000;
 constexpr int invulnerability_ms = 500;
 constexpr int blink_frames = 10;
-constexpr std::int32_t smallest_push = 60; // below this a push moves nothing any more
 constexpr int bar_above = 2;
 constexpr int max_health = 100;
 
@@ -86,7 +85,7 @@ void obj_enemy::step()
         if (freeze_flags != freeze_pause_menu) animate();
         return;
     }
-    decay_push();
+    decay_knockback();
     move();
     if (hurt) {
         update_hurt();
@@ -159,14 +158,6 @@ void obj_enemy::die()
     instance_create(x + sprite->cell_width / 2, y + sprite->cell_height / 2, type_enemy_death_explosion, instance_id);
     dead = true;
     drop_loot(*this);
-}
-
-void obj_enemy::decay_push()
-{
-    if (knockback_x != 0) knockback_x = fix16_half(knockback_x);
-    if (knockback_y != 0) knockback_y = fix16_half(knockback_y);
-    if (std::abs(knockback_x) < smallest_push) knockback_x = 0;
-    if (std::abs(knockback_y) < smallest_push) knockback_y = 0;
 }
 
 void obj_enemy::update_hurt()

@@ -47,8 +47,6 @@ protected:
     void die();
     // Adds a push of amount (Fix16 pixels per frame) in direction dir.
     void add_push(int dir, std::int32_t amount);
-    // Each push component halves, and stops once it is too small to move anything.
-    void decay_push();
     // While hurt: both timers tick, the sprite blinks in 10-frame phases until the invulnerability ends.
     void update_hurt();
     // Keeps the bar centred over the collision box, 2 pixels above the enemy.

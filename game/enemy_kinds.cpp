@@ -179,7 +179,7 @@ void obj_enemy_chicken::step()
     else if (ai_state == chicken_ai_charge) charge();
     ai_cooldown.tick();
     walk_timeout.tick();
-    decay_push();
+    decay_knockback();
     move();
     if (ai_state == chicken_ai_charge && !hurt) {
         const Sprite& s = *sprite;
@@ -279,7 +279,7 @@ void obj_enemy_skeleton::step()
     // A gate that has closed on the skeleton crushes it.
     if (auto* gate = dynamic_cast<obj_gate*>(instance_place(*this, type_gate, 0, 0)))
         if (!gate->open && !gate->moving) die();
-    decay_push();
+    decay_knockback();
     move();
     if (hurt) update_hurt();
     health_bar_follow();

@@ -39,7 +39,6 @@ constexpr int fallen_sprite_id = 50;
 constexpr std::int32_t walk_speed = 0x20000;          // 2 pixels per frame on each axis
 constexpr std::int32_t debug_run_speed = 0x30000;     // Shift in debug mode
 constexpr std::int32_t knockback_push = 0x40000;      // 4 pixels per frame, halved every step
-constexpr std::int32_t knockback_rest = 60;           // a push below this (raw Fix16) has died out
 constexpr int stick_dead_zone = 3276;                 // a tenth of the axis range
 constexpr std::int32_t stick_full_scale = 0x7fff0000; // 32767 as Fix16
 constexpr int blink_phase_frames = 10;
@@ -68,12 +67,6 @@ std::int32_t stick_movement(int raw, std::int32_t speed, std::int16_t positive_t
 {
     const std::int32_t share = fix16_div(raw * 65536, stick_full_scale);
     return fix16_mul(fix16_mul(share, speed), sign_of(positive_threshold) * 65536);
-}
-
-std::int32_t decayed_push(std::int32_t push)
-{
-    if (push != 0) push = fix16_half(push);
-    return std::abs(std::int64_t{push}) < knockback_rest ? 0 : push;
 }
 
 } // namespace
@@ -138,8 +131,7 @@ void obj_player::step()
             start_actions();
         }
         if (input_pressed(ButtonPause) && !instance_exists(type_pause)) instance_create(0, 0, type_pause, 0);
-        knockback_x = decayed_push(knockback_x);
-        knockback_y = decayed_push(knockback_y);
+        decay_knockback();
         if (debug_mode) read_debug_keys();
         move();
         if (attacking) swing();
