@@ -16,6 +16,7 @@
 #include "engine/text/strings.h"
 #include "game/character.h"
 #include "game/factory.h"
+#include "game/script/script_builder.h"
 #include "game/tables.h"
 #include "game/ui/message.h"
 
@@ -98,55 +99,23 @@ bool left_click()
 
 } // namespace
 
-void obj_credits_controller::add_op(std::int32_t opcode)
-{
-    ActionStackEntry entry;
-    entry.opcode = opcode;
-    parser.add_action(entry);
-}
-
+// A right-aligned closing caption in a queue of its own; the script waits until it has gone.
 void obj_credits_controller::add_caption(const char* key)
 {
-    ActionStackEntry entry;
-    entry.opcode = script_op_queue_message;
     const std::string& text = translate(key);
-    MessageStyle style = fullscreen_message_style;
-    style.text_x = caption_right_x - default_font()->measure_width(text);
-    style.text_y = caption_y;
-    entry.message.set_style(style);
-    entry.message.fade = false;
-    entry.message.modal = false;
-    entry.message.set_body(text);
-    parser.add_action(entry);
-}
-
-void obj_credits_controller::add_wait_ms(int ms)
-{
-    ActionStackEntry entry;
-    entry.opcode = script_op_wait;
-    entry.wait.set_ms(ms);
-    parser.add_action(entry);
-}
-
-void obj_credits_controller::add_set_phase(std::int32_t value)
-{
-    ActionStackEntry entry;
-    entry.opcode = script_op_set_int;
-    entry.int_target = &phase;
-    entry.value = value;
-    parser.add_action(entry);
+    ScriptBuilder(parser)
+        .open_queue()
+        .page(caption_page(text, caption_right_x - default_font()->measure_width(text), caption_y))
+        .wait_queue();
 }
 
 void obj_credits_controller::on_create()
 {
     phase = 0;
     overlay_alpha = 0;
-    add_wait_ms(1500);
-    add_op(script_op_open_message_queue);
+    ScriptBuilder(parser).wait_ms(1500);
     add_caption("END_SCENE_1");
-    add_op(script_op_wait_message_queue);
-    add_wait_ms(300);
-    add_set_phase(1);
+    ScriptBuilder(parser).wait_ms(300).set_int(&phase, 1);
 }
 
 void obj_credits_controller::step()
@@ -157,20 +126,13 @@ void obj_credits_controller::step()
     case 4: parser.run(); break;
     case 1: {
         gather_the_characters();
-        ActionStackEntry wait;
-        wait.opcode = script_op_wait;
-        wait.wait.frames = 3 * target_fps;
-        parser.add_action(wait);
-        add_set_phase(3);
+        ScriptBuilder(parser).wait_frames(3 * target_fps).set_int(&phase, 3);
         phase = 2;
         break;
     }
     case 3:
-        add_op(script_op_open_message_queue);
         add_caption("END_SCENE_2");
-        add_op(script_op_wait_message_queue);
-        add_wait_ms(1500);
-        add_set_phase(5);
+        ScriptBuilder(parser).wait_ms(1500).set_int(&phase, 5);
         phase = 4;
         break;
     case 5:
@@ -185,14 +147,10 @@ void obj_credits_controller::step()
     case 11:
         if (!instance_exists(type_credits_sign)) {
             if (phase == 9) {
-                add_op(script_op_open_message_queue);
                 add_caption("END_SCENE_3");
-                add_op(script_op_wait_message_queue);
             } else if (phase == 11) {
-                add_wait_ms(1500);
-                add_op(script_op_open_message_queue);
+                ScriptBuilder(parser).wait_ms(1500);
                 add_caption("END_SCENE_4");
-                add_op(script_op_wait_message_queue);
             }
             instance_create(sign_x, sign_y, type_credits_sign, phase - 6);
             ++phase;

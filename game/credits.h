@@ -27,9 +27,6 @@ public:
 
 private:
     void add_caption(const char* key);
-    void add_wait_ms(int ms);
-    void add_set_phase(std::int32_t value);
-    void add_op(std::int32_t opcode);
 };
 
 // The page (custom int, 0 to 5) picks the texts; page 5 stays once it has come down.

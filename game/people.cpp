@@ -13,6 +13,7 @@
 #include "game/progress.h"
 #include "game/projectiles.h"
 #include "game/script/action_stack.h"
+#include "game/script/script_builder.h"
 #include "game/ui/message.h"
 #include "game/ui/message_queue.h"
 
@@ -55,25 +56,14 @@ constexpr int custom_int_hans = 13;
 
 // Helgor's instance id in the break room, which his cut-scene walks.
 constexpr std::int32_t helgor_instance_id = 3;
-constexpr std::int32_t walk_speed = 0x18000; // Fix16 1.5 pixels per frame
 
-struct Speaker {
-    int portrait_frame;
-    const char* name_key;
-};
-
-constexpr Speaker king{2, "NAME_KING"};
-constexpr Speaker hero{portrait_hero, "NAME_OLVEK"};
-constexpr Speaker hans{5, "NAME_HANS"};
-constexpr Speaker helgor{6, "NAME_HELGOR"};
-constexpr Speaker guard{7, "NAME_GUARD"};
-constexpr Speaker girl{8, "NAME_GIRL"};
-constexpr Speaker boy{9, "NAME_BOY"};
-
-struct Line {
-    Speaker speaker;
-    const char* text_key;
-};
+constexpr Speaker king = speaker_king;
+constexpr Speaker hero = speaker_hero;
+constexpr Speaker hans = speaker_hans;
+constexpr Speaker helgor = speaker_helgor;
+constexpr Speaker guard = speaker_guard;
+constexpr Speaker girl = speaker_girl;
+constexpr Speaker boy = speaker_boy;
 
 constexpr Line helgor_after_rope[] = {{helgor, "BR_HELGOR_3_1"}};
 constexpr Line helgor_rope_carried[] = {{helgor, "BR_HELGOR_2_1"}, {hero, "BR_HELGOR_2_2"}};
@@ -102,13 +92,6 @@ constexpr Line helgor_cut_scene_start[] = {{helgor, "BR_HELGOR_1"}, {hero, "BR_H
 constexpr Line helgor_cut_scene_end[] = {{helgor, "BR_HELGOR_4"}, {hero, "BR_HELGOR_5"},   {helgor, "BR_HELGOR_6"},
                                          {hero, "BR_HELGOR_7"},   {helgor, "BR_HELGOR_8"}, {helgor, "BR_HELGOR_9"},
                                          {hero, "BR_HELGOR_10"}};
-
-Message page_of(const Line& line)
-{
-    Message page = speaker_page(line.speaker.portrait_frame, line.speaker.name_key);
-    page.set_body(translate(line.text_key));
-    return page;
-}
 
 void open_dialogue(std::span<const Line> lines)
 {
@@ -142,44 +125,6 @@ bool watches_shuriken(int custom_int)
 std::uint8_t* story_flag(int index)
 {
     return &game_progress.story_flags[static_cast<std::size_t>(index)];
-}
-
-ActionStackEntry op(std::int32_t opcode)
-{
-    ActionStackEntry entry;
-    entry.opcode = opcode;
-    return entry;
-}
-
-ActionStackEntry walk(std::int32_t target, int to_x, int to_y)
-{
-    return walk_entry(target, to_x, to_y, walk_speed, walk_speed);
-}
-
-ActionStackEntry face(std::int32_t target, int facing)
-{
-    ActionStackEntry entry = op(script_op_set_facing);
-    entry.target = target;
-    entry.value = facing;
-    return entry;
-}
-
-ActionStackEntry hero_scripted(bool on)
-{
-    ActionStackEntry entry = op(script_op_set_player_scripted);
-    entry.target = on ? 1 : 0;
-    return entry;
-}
-
-void queue_lines(VKMActionStackParserCharacter& parser, std::span<const Line> lines)
-{
-    parser.add_action(op(script_op_open_message_queue));
-    for (const Line& line : lines) {
-        ActionStackEntry entry = op(script_op_queue_message);
-        entry.message = page_of(line);
-        parser.add_action(entry);
-    }
-    parser.add_action(op(script_op_wait_message_queue));
 }
 
 } // namespace
@@ -289,30 +234,23 @@ void obj_simple_character::open_helgor_cut_scene()
     const Object* player = instance_first(type_player);
     const std::int32_t hero_id = player != nullptr ? player->instance_id : -1;
 
-    parser.add_action(op(script_op_cutscene_on));
-    queue_lines(parser, helgor_cut_scene_start);
-    parser.add_action(hero_scripted(true));
-    parser.add_action(walk(hero_id, 271, 152));
-    parser.add_action(face(hero_id, facing_right));
-    parser.add_action(hero_scripted(false));
-    parser.add_action(walk(helgor_instance_id, 284, 145));
-    parser.add_action(walk(helgor_instance_id, 380, 145));
-    parser.add_action(face(helgor_instance_id, facing_up));
-    ActionStackEntry wait = op(script_op_wait);
-    wait.wait.frames = target_fps;
-    parser.add_action(wait);
-    parser.add_action(face(helgor_instance_id, facing_left));
-    queue_lines(parser, helgor_cut_scene_end);
-    ActionStackEntry castle_talk = op(script_op_set_bool);
-    castle_talk.flag_target = story_flag(story_flag_castle_talk_held);
-    castle_talk.value = 1;
-    parser.add_action(castle_talk);
-    // Zero, odd as it looks: saves made since hold it.
-    ActionStackEntry completion = op(script_op_set_int);
-    completion.int_target = &game_progress.completion_percent;
-    completion.value = 0;
-    parser.add_action(completion);
-    parser.add_action(op(script_op_cutscene_off));
+    ScriptBuilder script(parser);
+    script.cutscene_on()
+        .dialogue(helgor_cut_scene_start)
+        .hero_scripted(true)
+        .walk(hero_id, 271, 152)
+        .face(hero_id, facing_right)
+        .hero_scripted(false)
+        .walk(helgor_instance_id, 284, 145)
+        .walk(helgor_instance_id, 380, 145)
+        .face(helgor_instance_id, facing_up)
+        .wait_frames(target_fps)
+        .face(helgor_instance_id, facing_left)
+        .dialogue(helgor_cut_scene_end)
+        .set_story_flag(story_flag_castle_talk_held)
+        // Zero, odd as it looks: saves made since hold it.
+        .set_int(&game_progress.completion_percent, 0)
+        .cutscene_off();
 }
 
 } // namespace qir_tuln::game
