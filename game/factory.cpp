@@ -14,6 +14,7 @@
 #include "game/enemy_kinds.h"
 #include "game/people.h"
 #include "game/player.h"
+#include "game/progress.h"
 #include "game/projectiles.h"
 #include "game/props.h"
 #include "game/puzzle.h"
@@ -124,6 +125,15 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_text_file_box, &make<obj_text_file_box>, -20000, 0},
 };
 
+// A scene readies the actors already in its room; one missing or of another class is left out.
+void preset_actor(std::int32_t instance_id, int facing, bool no_clip)
+{
+    auto* actor = dynamic_cast<obj_character*>(instance_find_by_id(instance_id));
+    if (actor == nullptr) return;
+    actor->facing = facing;
+    if (no_clip) actor->no_clip = true;
+}
+
 // What a type needs beyond its row once its sprite is in place.
 void set_up(Object& obj)
 {
@@ -171,6 +181,24 @@ void set_up(Object& obj)
         break;
     case type_button_wall:
         if (obj.custom_int == 1) obj.set_sprite(74); // the eye
+        break;
+    case type_scene_forest:
+        if (obj.custom_int == 1) {
+            preset_actor(10, facing_left, true);
+            preset_actor(11, facing_left, true);
+        } else if (obj.custom_int == 2) {
+            preset_actor(8, facing_right, true);
+        }
+        break;
+    case type_scene_tower_inside:
+        if (story_flag_set(story_flag_tower_inside_finished) && !story_flag_set(story_flag_tower_inside_seen)) {
+            preset_actor(7, facing_down, false);
+            preset_actor(8, facing_down, false);
+        }
+        break;
+    case type_scene_flashback:
+        preset_actor(0, facing_up, false);
+        preset_actor(1, facing_up, false);
         break;
     default: break;
     }
