@@ -18,8 +18,8 @@ from rooms import (MUS_CASTLE, MUS_FLASHBACK, MUS_FOREST, MUS_MAP, MUS_TOWER, MU
 HELGOR, GIRL, BOY, KING, GUARD_1, GUARD_2, GUARD_3, GUARD_4, GUARD_5 = 0, 1, 2, 3, 4, 5, 7, 10, 11
 
 # Comments the hero makes (texts in vkm_strings_comments_*.ini).
-C_BOOKS, C_PORTRAIT, C_THRONE, C_POT, C_MAP = 0, 1, 2, 4, 5
-C_FIREPLACE, C_WINDOW, C_GATE, C_DUMMIES, C_BARRELS, C_BANNER, C_WEAPONS, C_BUNKS = 10, 11, 12, 13, 14, 15, 16, 17
+C_BOOKS, C_THRONE, C_POT, C_MAP = 0, 2, 4, 5
+C_FIREPLACE, C_WINDOW, C_GATE, C_BARRELS, C_BANNER, C_WEAPONS, C_PAINTING = 10, 11, 12, 13, 14, 15, 16
 
 BASE_FLAGSTONES, BASE_OAK = 0, 4
 
@@ -64,7 +64,7 @@ def guardroom():
     (332, 193) and out at (332, 257)); 4 and 5 are the children, who turn to watch him go.
     After the tower scene Helgor walks from (284, 145) to the map on the table at (380, 145)."""
     r = Room(40, 23, [640, 360])
-    marks = {6: "W", 8: "T", 11: "S", 14: "B", 18: "F", 22: "B", 25: "A", 29: "S", 32: "T", 36: "W"}
+    marks = {9: "W", 7: "T", 12: "S", 14: "B", 18: "F", 22: "B", 25: "A", 29: "S", 32: "T", 36: "W"}
     r.box(face_of(40, marks), BASE_OAK, south_gaps=[(20, 21)])
     r.patch(14, 9, 23, 15, "A")  # the rug by the fire
     r.runner(20, 21, 19, 22)
@@ -95,7 +95,7 @@ def guardroom():
     for x, y in ((592, 280), (592, 296), (576, 296), (48, 296)):
         r.prop("crate", x, y)
     r.add(T_COMMENT, 288, 32, C_FIREPLACE)  # on the fireplace in the wall
-    r.add(T_COMMENT, 400, 32, C_PORTRAIT)
+    r.add(T_COMMENT, 400, 32, C_PAINTING)
     r.prop("wall_torch", 296, 312)
     r.prop("wall_torch", 360, 312)
     r.teleport(320, 352, 32, 16, L_HALL_FROM_GUARDROOM, FACING_DOWN)
@@ -126,7 +126,7 @@ def throne_room():
     r.prop("wall_torch", 280, 320)  # 5
     r.prop("wall_torch", 360, 320)
     r.add(T_PERSON, 364, 209, GUARD_2)  # 7
-    r.add(T_COMMENT, 128, 32, C_PORTRAIT)
+    r.add(T_COMMENT, 128, 32, C_PAINTING)
     r.add(T_PERSON, 284, 209, GUARD_1)  # 9
     r.add(T_PERSON, 316, 40, KING)  # 10
     r.add(T_PERSON, 316, 368, HELGOR)  # 11, before the intro
@@ -168,8 +168,8 @@ def hallway():
         r.teleport(c * TILE, 16, 32, 14, to, FACING_UP)
     r.teleport(HALL_GATE[0] * TILE, 352, 32, 16, L_MAP_CASTLE)
     r.add(T_COMMENT, 3 * TILE, 32, C_WINDOW)
-    r.add(T_COMMENT, 24 * TILE, 32, C_PORTRAIT)
-    r.add(T_COMMENT, 39 * TILE, 32, C_PORTRAIT)
+    r.add(T_COMMENT, 24 * TILE, 32, C_PAINTING)
+    r.add(T_COMMENT, 39 * TILE, 32, C_PAINTING)
     r.add(T_COMMENT, 42 * TILE, 32, C_BANNER)
     # Benches (chairs) and vases along the walls; barrels and crates by the gate.
     for x in (96, 112, 256, 272, 688, 704, 976 - 64, 976 - 48):
