@@ -16,6 +16,7 @@ from rooms import (MUS_CASTLE, MUS_FLASHBACK, MUS_FOREST, MUS_MAP, MUS_TOWER, MU
 
 # Talking characters' custom ints.
 HELGOR, GIRL, BOY, KING, GUARD_1, GUARD_2, GUARD_3, GUARD_4, GUARD_5 = 0, 1, 2, 3, 4, 5, 7, 10, 11
+GUARD_ASLEEP, MAID = 14, 15  # no dialogue
 
 # Comments the hero makes (texts in vkm_strings_comments_*.ini).
 C_BOOKS, C_THRONE, C_POT, C_MAP = 0, 2, 4, 5
@@ -96,6 +97,7 @@ def guardroom():
         r.prop("crate", x, y)
     r.add(T_COMMENT, 288, 32, C_FIREPLACE)  # on the fireplace in the wall
     r.add(T_COMMENT, 400, 32, C_PAINTING)
+    r.add(T_PERSON, 536, 104, GUARD_ASLEEP)  # after the night shift
     r.prop("wall_torch", 296, 312)
     r.prop("wall_torch", 360, 312)
     r.teleport(320, 352, 32, 16, L_HALL_FROM_GUARDROOM, FACING_DOWN)
@@ -162,6 +164,8 @@ def hallway():
     for c in (HALL_GUARDROOM_DOOR, HALL_THRONE_DOOR, HALL_TRAINING_DOOR):
         r.door(c)
     r.add(T_PERSON, 888, 56, GUARD_3)
+    r.add(T_PERSON, 696, 184, MAID)
+    r.add(T_PERSON, 592, 288, GUARD_ASLEEP)  # by the gate
     r.add(T_PLAYER, 504, 296, 0)
     for c, to in ((HALL_GUARDROOM_DOOR, L_GUARDROOM), (HALL_THRONE_DOOR, L_THRONE_ROOM),
                   (HALL_TRAINING_DOOR, L_TRAINING_ROOM)):
