@@ -184,6 +184,8 @@ def hallway():
         r.prop("barrel" if x % 32 else "crate", x, y)
     r.add(T_COMMENT, 432, 320, C_BARRELS)
     r.add(T_COMMENT, 496, 352, C_GATE)
+    for x, y in ((456, 104), (552, 104), (456, 216), (552, 216)):  # along the carpet
+        r.prop("brazier", x, y)
     return r
 
 
