@@ -25,6 +25,7 @@ struct FinaleSignal {
     int next_phase = -1; // -1: the phase stays
 };
 
+// The action of a signal page that shows in that phase while Evonag wears that sprite.
 FinaleSignal finale_signal(int phase, int sprite_id);
 
 class obj_scene_tower_inside : public Object {
