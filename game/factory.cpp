@@ -18,6 +18,7 @@
 #include "game/projectiles.h"
 #include "game/props.h"
 #include "game/puzzle.h"
+#include "game/scene_tower_inside.h"
 #include "game/scenery.h"
 #include "game/ui/audio_menu.h"
 #include "game/ui/graphics_menu.h"
@@ -108,7 +109,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_button, &make<obj_button>, 0, 64},
     {type_flying_bone, &make<obj_flying_bone>, 0, 65},      // 66 when flying up or down
     {type_enemy_skeleton, &make<obj_enemy_skeleton>, 0, 1}, // the quick one's sprites in set_up
-    {type_scene_tower_inside, nullptr, -10000, 0},
+    {type_scene_tower_inside, &make<obj_scene_tower_inside>, -10000, 0},
     {type_scene_flashback, nullptr, -10000, 0},
     {type_enemy_watcher, &make<obj_enemy_watcher>, -10000, 0},
     {type_lever, &make<obj_lever>, 0, 70},

@@ -401,10 +401,7 @@ void obj_player_dead::on_create()
     set_freeze_flags(freeze_hero_dead);
     stop_music();
     play_sound(snd_game_over);
-    if (obj_hud* hud = first_hud()) {
-        hud->shown = false;
-        hud->slide = 0.0f;
-    }
+    hud_hide_now();
     fade_red = 255;
     mirrored = custom_int == facing_left;
     death_timer.restart_frames(4 * target_fps);

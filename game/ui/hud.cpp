@@ -88,4 +88,12 @@ obj_hud* first_hud()
     return dynamic_cast<obj_hud*>(instance_first(type_hud));
 }
 
+void hud_hide_now()
+{
+    if (obj_hud* hud = first_hud()) {
+        hud->shown = false;
+        hud->slide = 0.0f;
+    }
+}
+
 } // namespace qir_tuln::game

@@ -35,4 +35,7 @@ public:
 // The room's HUD, null when it has none.
 obj_hud* first_hud();
 
+// The room's HUD, if any, out of sight at once rather than sliding away.
+void hud_hide_now();
+
 } // namespace qir_tuln::game

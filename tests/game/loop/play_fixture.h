@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "engine/collision.h"
 #include "engine/database.h"
 #include "engine/object.h"
+#include "engine/text/font.h"
 #include "tests/game/loop/menu_fixture.h"
+#include "tests/support/scoped_value.h"
 
 namespace qir_tuln::testing {
 
@@ -22,12 +25,20 @@ struct PlayTest : GameLoopTest {
     static constexpr int room_size_x = 640;
     static constexpr int room_size_y = 480;
 
+    // The game's font for the test, the harness's again after it.
+    ScopedValue<std::deque<Font>> fonts{font_cache};
+
     void SetUp() override
     {
         GameLoopTest::SetUp();
         for (const char* archive : {"data.tra", "gfx.tra", "audio.tra"})
             ASSERT_TRUE(register_archive(std::string(QM_GAME_DIR) + "/" + archive)) << archive;
         ASSERT_TRUE(load_sprite_database("sprites.tdb")) << "no sprite database in " << QM_GAME_DIR;
+        // The game's own font, so that texts have their real widths; start-up sets its line height.
+        font_cache.clear();
+        Font* font = font_cache_load(0);
+        ASSERT_NE(font->texture, nullptr) << "no font in " << QM_GAME_DIR;
+        font->line_height = 16;
         // Some sounds play only while they are not playing yet: nothing of an earlier test may still be.
         Mix_HaltChannel(-1);
         make_room(room_size_x, room_size_y);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,26 +13,18 @@
 #include "engine/object.h"
 #include "engine/room.h"
 #include "engine/room_writer.h"
-#include "engine/text/font.h"
 #include "engine/text/strings.h"
 #include "game/factory.h"
 #include "game/progress.h"
 #include "tests/game/loop/play_fixture.h"
-#include "tests/support/scoped_value.h"
 
 namespace qir_tuln::testing {
 
 struct SceneTest : PlayTest {
-    // The game's font and texts, so captions are placed and measured as in the game.
-    ScopedValue<std::deque<Font>> fonts{font_cache};
-
+    // The game's texts, so captions are placed and measured as in the game.
     void SetUp() override
     {
         PlayTest::SetUp();
-        font_cache.clear();
-        Font* font = font_cache_load(0);
-        ASSERT_NE(font->texture, nullptr) << "no font in the game folder";
-        font->line_height = 16; // as start-up sets it
         load_string_tables();
         take_log();
     }

@@ -2,7 +2,6 @@
 // name, odd bytes), paging with Up and Down and the held-key repeat, closing, and the text drawn in
 // the box's own screen coordinates wherever the camera is.
 #include <algorithm>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,7 +19,6 @@
 #include "game/ui/modal_choice.h"
 #include "game/ui/text_viewer.h"
 #include "tests/game/loop/play_fixture.h"
-#include "tests/support/scoped_value.h"
 
 using namespace qir_tuln;
 using qir_tuln::game::obj_message_box;
@@ -47,15 +45,6 @@ std::string numbered_lines(int first, int count)
 }
 
 struct TextViewer : qir_tuln::testing::PlayTest {
-    void SetUp() override
-    {
-        PlayTest::SetUp();
-        // The game's own font from its archive, with the line height start-up gives it.
-        font_cache.clear();
-        Font* font = font_cache_load(0);
-        ASSERT_NE(font->texture, nullptr);
-        font->line_height = 16;
-    }
     void TearDown() override
     {
         std::error_code ignored;
@@ -82,9 +71,6 @@ struct TextViewer : qir_tuln::testing::PlayTest {
         sounds();
         return viewer;
     }
-
-private:
-    qir_tuln::testing::ScopedValue<std::deque<Font>> fonts_{font_cache};
 };
 
 } // namespace

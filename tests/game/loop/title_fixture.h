@@ -2,7 +2,6 @@
 // rooms/ and config.ini), with the game's string tables and its own title room.
 #pragma once
 
-#include <deque>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,7 +17,6 @@
 #include "game/ui/title.h"
 #include "tests/game/loop/play_fixture.h"
 #include "tests/harness/harness.h"
-#include "tests/support/scoped_value.h"
 #include "tests/support/temp_folder.h"
 
 namespace qir_tuln::testing {
@@ -28,15 +26,10 @@ struct TitleTest : PlayTest {
     static constexpr int frame_opening = 10;
 
     TempFolder folder{"qm_title_"};
-    // The game's own font, so that widths and the columns' places are real.
-    ScopedValue<std::deque<Font>> fonts{font_cache};
-
     void SetUp() override
     {
         ASSERT_TRUE(folder.made());
         PlayTest::SetUp();
-        font_cache.clear();
-        ASSERT_GT(default_font()->space_width, 0) << "no font in the game folder";
         load_string_tables();
     }
 
