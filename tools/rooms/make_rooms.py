@@ -51,7 +51,7 @@ L_TRAINING_ROOM, L_HALL_FROM_TRAINING_ROOM = 10, 11
 # Hallway: three doors in the north wall, the castle gate in the south wall.
 HALL_COLS = 64
 HALL_GUARDROOM_DOOR, HALL_THRONE_DOOR, HALL_TRAINING_DOOR = 10, 31, 52
-HALL_GATE = (31, 32)
+HALL_GATE = (30, 33)
 
 
 def below_door(c):
@@ -66,9 +66,9 @@ def guardroom():
     After the tower scene Helgor walks from (284, 145) to the map on the table at (380, 145)."""
     r = Room(40, 23, [640, 360])
     marks = {9: "W", 7: "T", 12: "S", 14: "B", 18: "F", 22: "B", 25: "A", 29: "S", 32: "T", 36: "W"}
-    r.box(face_of(40, marks), BASE_OAK, south_gaps=[(20, 21)])
+    r.box(face_of(40, marks), BASE_OAK, south_gaps=[(19, 22)])
     r.patch(14, 9, 23, 15, "A")  # the rug by the fire
-    r.runner(20, 21, 19, 22)
+    r.runner(19, 22, 19, 22)
     r.add(T_MUSIC, 0, 0, MUS_CASTLE)  # before the intro, which starts its own music
     table = (372, 120)
     r.prop("table", *table)
@@ -98,9 +98,9 @@ def guardroom():
     r.add(T_COMMENT, 288, 32, C_FIREPLACE)  # on the fireplace in the wall
     r.add(T_COMMENT, 400, 32, C_PAINTING)
     r.add(T_PERSON, 536, 104, GUARD_ASLEEP)  # after the night shift
-    r.prop("wall_torch", 296, 312)
-    r.prop("wall_torch", 360, 312)
-    r.teleport(320, 352, 32, 16, L_HALL_FROM_GUARDROOM, FACING_DOWN)
+    r.prop("wall_torch", 280, 312)
+    r.prop("wall_torch", 376, 312)
+    r.teleport(304, 352, 64, 16, L_HALL_FROM_GUARDROOM, FACING_DOWN)
     return r
 
 
@@ -111,12 +111,11 @@ def throne_room():
     r = Room(40, 23, [640, 360])
     marks = {2: "T", 5: "W", 8: "A", 10: "W", 14: "T", 17: "B", 23: "B", 26: "T", 29: "W", 31: "S", 34: "W",
              37: "T"}
-    r.box(face_of(40, marks), BASE_FLAGSTONES, south_gaps=[(19, 20)])
+    r.box(face_of(40, marks), BASE_FLAGSTONES, south_gaps=[(18, 22)])
     for c in range(18, 23):
         r.put(c, 3, 37 if c == 18 else (39 if c == 22 else 38))
         r.put(c, 4, 97 if c == 18 else (99 if c == 22 else 98))
-    r.runner(18, 22, 5, 21)
-    r.runner(19, 20, 22, 22)
+    r.runner(18, 22, 5, 22)
     r.put(20, 13, 101)  # the gold star
     for c, row in ((11, 6), (28, 6), (11, 13), (28, 13)):
         r.pillar(c, row)
@@ -125,8 +124,8 @@ def throne_room():
     r.add(T_COMMENT, 308, 24, C_THRONE)
     r.prop("brazier", 264, 40)
     r.prop("brazier", 368, 40)
-    r.prop("wall_torch", 280, 320)  # 5
-    r.prop("wall_torch", 360, 320)
+    r.prop("wall_torch", 264, 320)  # 5
+    r.prop("wall_torch", 376, 320)
     r.add(T_PERSON, 364, 209, GUARD_2)  # 7
     r.add(T_COMMENT, 128, 32, C_PAINTING)
     r.add(T_PERSON, 284, 209, GUARD_1)  # 9
@@ -137,7 +136,7 @@ def throne_room():
     r.add(T_SPINNER, 333, 400, 0)  # 14, out of sight
     r.add(T_INTRO, 0, 0, 1)
     r.add(T_PLAYER, 312, 300, 1)  # after the intro
-    r.teleport(304, 352, 32, 16, L_HALL_FROM_THRONE_ROOM, FACING_DOWN)
+    r.teleport(288, 352, 80, 16, L_HALL_FROM_THRONE_ROOM, FACING_DOWN)
     r.add(T_COMMENT, 272, 32, C_BANNER)
     for x, y in ((48, 64), (576, 64), (48, 288), (576, 288)):
         r.prop("brazier", x, y)
@@ -170,7 +169,7 @@ def hallway():
     for c, to in ((HALL_GUARDROOM_DOOR, L_GUARDROOM), (HALL_THRONE_DOOR, L_THRONE_ROOM),
                   (HALL_TRAINING_DOOR, L_TRAINING_ROOM)):
         r.teleport(c * TILE, 16, 32, 14, to, FACING_UP)
-    r.teleport(HALL_GATE[0] * TILE, 352, 32, 16, L_MAP_CASTLE)
+    r.teleport(HALL_GATE[0] * TILE, 352, (HALL_GATE[1] - HALL_GATE[0] + 1) * TILE, 16, L_MAP_CASTLE)
     r.add(T_COMMENT, 3 * TILE, 32, C_WINDOW)
     r.add(T_COMMENT, 24 * TILE, 32, C_PAINTING)
     r.add(T_COMMENT, 39 * TILE, 32, C_PAINTING)
@@ -194,9 +193,9 @@ def training_room():
     west wall (an event area of layer 4), two guards keeping an eye on the practice."""
     r = Room(40, 23, [640, 360])
     marks = {3: "S", 6: "T", 9: "W", 13: "S", 16: "B", 20: "T", 24: "B", 27: "S", 31: "W", 34: "T", 37: "S"}
-    r.box(face_of(40, marks), BASE_FLAGSTONES, south_gaps=[(19, 20)])
+    r.box(face_of(40, marks), BASE_FLAGSTONES, south_gaps=[(18, 21)])
     r.patch(4, 5, 15, 10, "B")  # the sword yard, on grass
-    r.runner(19, 20, 11, 22)
+    r.runner(18, 21, 11, 22)
     for c in range(22, 38):  # the throwing lane, marked by a carpet strip
         r.put(c, 12, 22)
     r.add(T_MUSIC, 0, 0, MUS_CASTLE)
@@ -220,7 +219,7 @@ def training_room():
     r.add(T_COMMENT, 208, 32, C_WEAPONS)
     for x, y in ((256, 64), (384, 64)):
         r.add(T_VASE, x, y, 0)
-    r.teleport(304, 352, 32, 16, L_HALL_FROM_TRAINING_ROOM, FACING_DOWN)
+    r.teleport(288, 352, 64, 16, L_HALL_FROM_TRAINING_ROOM, FACING_DOWN)
     return r
 
 
@@ -324,10 +323,10 @@ def stand_in(background, music, back_to, what):
     """A plain room for a level still to be built: walls, a hero and the way back south."""
     r = Room(40, 23, [640, 360], background=background,
              comment="Stand-in for " + what + " until its level is built: a hero and the way back.")
-    r.box(face_of(40, {}), BASE_FLAGSTONES, south_gaps=[(19, 20)])
+    r.box(face_of(40, {}), BASE_FLAGSTONES, south_gaps=[(18, 21)])
     r.add(T_MUSIC, 0, 0, music)
     r.add(T_PLAYER, STAND_IN_SPAWN[0], STAND_IN_SPAWN[1], 0)
-    r.teleport(304, 352, 32, 16, back_to)
+    r.teleport(288, 352, 64, 16, back_to)
     return r
 
 
@@ -363,7 +362,7 @@ def locations():
         ("Map: Quillmarch Castle", room("worldmap"), MAP_CASTLE_NODE),
         ("Map: the Old Tower", room("worldmap"), MAP_TOWER_NODE),
         ("Map: the Whispering Forest", room("worldmap"), MAP_FOREST_NODE),
-        ("Quillmarch Castle", room("castle/hallway"), (HALL_GATE[0] * TILE + 8, 296)),
+        ("Quillmarch Castle", room("castle/hallway"), (HALL_GATE[0] * TILE + 24, 296)),
         ("The Old Tower", room("tower/outside"), spawn),
         ("The Whispering Forest", room("forest/entry"), spawn),
         ("Guardroom", room("castle/break_room"), (328, 300)),
