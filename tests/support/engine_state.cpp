@@ -4,6 +4,7 @@
 #include "engine/camera.h"
 #include "engine/collision.h"
 #include "engine/database.h"
+#include "engine/debug/debug_screen.h"
 #include "engine/engine.h"
 #include "engine/gfx/background.h"
 #include "engine/gfx/transition.h"
@@ -18,6 +19,7 @@ namespace qir_tuln::testing {
 
 void reset_engine_state()
 {
+    reset_debug_menu_state();
     reset_transition_state();
     clear_background_list();
     reset_object_registries();
