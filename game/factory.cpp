@@ -19,6 +19,7 @@
 #include "game/props.h"
 #include "game/puzzle.h"
 #include "game/scenery.h"
+#include "game/spin_jumper.h"
 #include "game/ui/audio_menu.h"
 #include "game/ui/graphics_menu.h"
 #include "game/ui/healthbar_enemy.h"
@@ -90,7 +91,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_intro, nullptr, -10000, 0},
     {type_simple_character, &make<obj_simple_character>, 0, sprite_by_constructor}, // by the custom int
     {type_static_object, &make<obj_static_object>, 0, 0},                           // sprite and depth in set_up
-    {type_character_spin_jump, nullptr, 0, 36},
+    {type_character_spin_jump, &make<obj_character_spin_jump>, 0, 36},
     {type_tileset_splitter, &make<obj_tileset_splitter>, -10000, 0},
     {type_scene_tower_outside, nullptr, -10000, 0},
     {type_enemy_dummy, &make<obj_enemy_dummy>, 0, 47},

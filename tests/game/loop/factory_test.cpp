@@ -68,7 +68,7 @@ const TypeRow type_rows[] = {
     {28, "obj_static_object", -30, -1, 0},
     {28, "obj_static_object", -30, 0, 1},
     {28, "obj_static_object", -62, 63, 64},
-    {29, nullptr, 0, 36},
+    {29, "obj_character_spin_jump", 0, 36},
     {30, "obj_tileset_splitter", -10000, 0},
     {31, nullptr, -10000, 0},
     {32, "obj_enemy_dummy", 0, 47},
