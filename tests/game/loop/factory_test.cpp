@@ -59,7 +59,7 @@ const TypeRow type_rows[] = {
     {23, "obj_shuriken", 0, 23},
     {24, "obj_enemy_death_explosion", by_object, 24},
     {25, "obj_music", 0, 26},
-    {26, nullptr, -10000, 0},
+    {26, "obj_intro", -10000, 0},
     // The custom int picks the talking character's look (the whole table is in the people tests).
     {27, "obj_simple_character", 0, 29, 0},
     {27, "obj_simple_character", 0, 84, 16},
