@@ -12,6 +12,7 @@
 #include "game/doors.h"
 #include "game/enemy.h"
 #include "game/enemy_kinds.h"
+#include "game/intro.h"
 #include "game/people.h"
 #include "game/player.h"
 #include "game/progress.h"
@@ -23,6 +24,7 @@
 #include "game/scene_tower_inside.h"
 #include "game/scene_tower_outside.h"
 #include "game/scenery.h"
+#include "game/spin_jumper.h"
 #include "game/ui/audio_menu.h"
 #include "game/ui/graphics_menu.h"
 #include "game/ui/healthbar_enemy.h"
@@ -91,10 +93,10 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_shuriken, &make<obj_shuriken>, 0, 23},
     {type_enemy_death_explosion, &make<obj_enemy_death_explosion>, 0, 24}, // depth in set_up
     {type_music, &make<obj_music>, 0, 26},
-    {type_intro, nullptr, -10000, 0},
+    {type_intro, &make<obj_intro>, -10000, 0},
     {type_simple_character, &make<obj_simple_character>, 0, sprite_by_constructor}, // by the custom int
     {type_static_object, &make<obj_static_object>, 0, 0},                           // sprite and depth in set_up
-    {type_character_spin_jump, nullptr, 0, 36},
+    {type_character_spin_jump, &make<obj_character_spin_jump>, 0, 36},
     {type_tileset_splitter, &make<obj_tileset_splitter>, -10000, 0},
     {type_scene_tower_outside, &make<obj_scene_tower_outside>, -10000, 0},
     {type_enemy_dummy, &make<obj_enemy_dummy>, 0, 47},

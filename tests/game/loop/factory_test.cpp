@@ -59,7 +59,7 @@ const TypeRow type_rows[] = {
     {23, "obj_shuriken", 0, 23},
     {24, "obj_enemy_death_explosion", by_object, 24},
     {25, "obj_music", 0, 26},
-    {26, nullptr, -10000, 0},
+    {26, "obj_intro", -10000, 0},
     // The custom int picks the talking character's look (the whole table is in the people tests).
     {27, "obj_simple_character", 0, 29, 0},
     {27, "obj_simple_character", 0, 84, 16},
@@ -68,7 +68,7 @@ const TypeRow type_rows[] = {
     {28, "obj_static_object", -30, -1, 0},
     {28, "obj_static_object", -30, 0, 1},
     {28, "obj_static_object", -62, 63, 64},
-    {29, nullptr, 0, 36},
+    {29, "obj_character_spin_jump", 0, 36},
     {30, "obj_tileset_splitter", -10000, 0},
     {31, "obj_scene_tower_outside", -10000, 0},
     {32, "obj_enemy_dummy", 0, 47},
