@@ -68,6 +68,7 @@ void obj_character::draw()
 
 void obj_character::on_create()
 {
+    created = true;
     fixed_x = int_to_fix16(x);
     fixed_y = int_to_fix16(y);
     depth = depth_at(y, *sprite);
@@ -98,6 +99,7 @@ void obj_character::on_create()
 
 void obj_character::step()
 {
+    if (!created) return;
     parser.run();
     set_movement(velocity_x, velocity_y);
     move();
@@ -177,7 +179,8 @@ void obj_character::move()
 
 void obj_character::animate()
 {
-    // Before on_create a directional character still shows the factory's heap sprite.
+    // Before on_create the rows are blank and the factory's heap sprite still shows.
+    if (!created) return;
     if (!directional || !sprite_is_row()) {
         sprite->animate();
         return;

@@ -52,6 +52,9 @@ public:
     bool fixed_facing = false;
     bool no_clip = false;
     bool keep_animating = false;
+    // Set by on_create. A room's objects are all made before any on_create runs, so a scene may
+    // reach a character that is not ready yet: its step and animate wait for this.
+    bool created = false;
     VKMActionStackParserCharacter parser{this};
 
     obj_character(int x, int y, int type_id, int custom_int, std::int32_t instance_id);

@@ -12,14 +12,19 @@
 #include "game/doors.h"
 #include "game/enemy.h"
 #include "game/enemy_kinds.h"
+#include "game/intro.h"
 #include "game/people.h"
 #include "game/player.h"
 #include "game/progress.h"
 #include "game/projectiles.h"
 #include "game/props.h"
 #include "game/puzzle.h"
+#include "game/scene_flashback.h"
+#include "game/scene_forest.h"
 #include "game/scene_tower_inside.h"
+#include "game/scene_tower_outside.h"
 #include "game/scenery.h"
+#include "game/spin_jumper.h"
 #include "game/ui/audio_menu.h"
 #include "game/ui/graphics_menu.h"
 #include "game/ui/healthbar_enemy.h"
@@ -88,19 +93,19 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_shuriken, &make<obj_shuriken>, 0, 23},
     {type_enemy_death_explosion, &make<obj_enemy_death_explosion>, 0, 24}, // depth in set_up
     {type_music, &make<obj_music>, 0, 26},
-    {type_intro, nullptr, -10000, 0},
+    {type_intro, &make<obj_intro>, -10000, 0},
     {type_simple_character, &make<obj_simple_character>, 0, sprite_by_constructor}, // by the custom int
     {type_static_object, &make<obj_static_object>, 0, 0},                           // sprite and depth in set_up
-    {type_character_spin_jump, nullptr, 0, 36},
+    {type_character_spin_jump, &make<obj_character_spin_jump>, 0, 36},
     {type_tileset_splitter, &make<obj_tileset_splitter>, -10000, 0},
-    {type_scene_tower_outside, nullptr, -10000, 0},
+    {type_scene_tower_outside, &make<obj_scene_tower_outside>, -10000, 0},
     {type_enemy_dummy, &make<obj_enemy_dummy>, 0, 47},
     {type_simple_event, nullptr, 0, 0},
     {type_popup_shuriken, &make<obj_popup_pickup_shuriken>, -10000, sprite_by_constructor}, // "+N"
     {type_enemy_chicken, &make<obj_enemy_chicken>, 0, 49},
     {type_player_dead, &make<obj_player_dead>, -10000, 25},       // the hurt pose of the facing's row
     {type_menu_game_over, &make<obj_menu_game_over>, -10003, 51}, // the game-over picture
-    {type_scene_forest, nullptr, -10000, 0},
+    {type_scene_forest, &make<obj_scene_forest>, -10000, 0},
     {type_popup_health, &make<obj_popup_pickup_health>, -10000, 55}, // "+N%"
     {type_checkpoint, &make<obj_checkpoint>, -10000, 0},
     {type_rope_animator, &make<obj_rope_animator>, 0, 0},
@@ -110,7 +115,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_flying_bone, &make<obj_flying_bone>, 0, 65},      // 66 when flying up or down
     {type_enemy_skeleton, &make<obj_enemy_skeleton>, 0, 1}, // the quick one's sprites in set_up
     {type_scene_tower_inside, &make<obj_scene_tower_inside>, -10000, 0},
-    {type_scene_flashback, nullptr, -10000, 0},
+    {type_scene_flashback, &make<obj_scene_flashback>, -10000, 0},
     {type_enemy_watcher, &make<obj_enemy_watcher>, -10000, 0},
     {type_lever, &make<obj_lever>, 0, 70},
     {type_breakable_vase, &make<obj_breakable_vase>, 0, 72},

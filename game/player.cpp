@@ -115,7 +115,9 @@ void obj_player::draw()
 void obj_player::step()
 {
     if (scripted) {
+        running_own_script_ = true;
         parser.run();
+        running_own_script_ = false;
         if (scripted) {
             set_movement(velocity_x, velocity_y);
             move();
@@ -389,6 +391,12 @@ void obj_player::set_scripted(bool on)
     if (on) set_velocity(0, 0);
     else set_velocity(walk_speed, walk_speed);
     facing = kept_facing;
+    if (!on) {
+        // From the hero's own script the entry running now is the one handing it back: it stays,
+        // so that its advance lands on the end and what is appended later runs in turn.
+        const std::size_t kept = parser.index + (running_own_script_ ? 1u : 0u);
+        if (kept < parser.actions.size()) parser.actions.resize(kept);
+    }
 }
 
 obj_player_dead::obj_player_dead(int x_, int y_, int type_id_, int custom_int_, std::int32_t instance_id_)

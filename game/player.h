@@ -29,9 +29,13 @@ public:
 
     // Hurts the hero; dir is the direction the blow pushes.
     void take_damage(unsigned amount, int dir);
+    // Handing the hero back also drops what is left of its own script: a scene that ends before
+    // the walks it gave the hero would otherwise have them run at the next scripted moment.
     void set_scripted(bool on);
 
 private:
+    bool running_own_script_ = false; // inside parser.run from step
+
     void read_digital_input();
     // A pushed stick overrides the keys on its axis.
     void read_analog_input();

@@ -87,11 +87,6 @@ constexpr SignalLine the_fight[] = {
     {{hero, "TW_SCENE_F7_17"}, false},     {{nisemono, "TW_SCENE_F7_18"}, false}, {{evonag, "TW_SCENE_F7_19"}, true},
     {{nisemono, "TW_SCENE_F7_20"}, false}, {{hero, "TW_SCENE_F7_21"}, true},      {{evonag, "TW_SCENE_F7_22"}, true}};
 
-obj_character* character(std::int32_t id)
-{
-    return dynamic_cast<obj_character*>(instance_find_by_id(id));
-}
-
 std::uint8_t& story_flag(int index)
 {
     return game_progress.story_flags[static_cast<std::size_t>(index)];
@@ -108,7 +103,7 @@ void go_to_location(std::int32_t index, TransitionCallback fade, bool spawn_ther
 
 void place(std::int32_t id, int x, int y, int facing)
 {
-    obj_character* c = character(id);
+    obj_character* c = scene_actor(id);
     if (c == nullptr) return;
     c->set_x(x);
     c->set_y(y);
@@ -161,9 +156,7 @@ void obj_scene_tower_inside::on_create()
     switch (custom_int) {
     case custom_int_talk: {
         if (!story_flag_set(story_flag_tower_inside_finished) || story_flag_set(story_flag_tower_inside_seen)) {
-            instance_destroy_by_id(nisemono_id);
-            instance_destroy_by_id(evonag_id);
-            instance_destroy_if_alive(this);
+            remove_with({nisemono_id, evonag_id});
             return;
         }
         hud_hide_now();
@@ -195,7 +188,7 @@ void obj_scene_tower_inside::on_create()
         place(hero_figure_id, 239, 136, facing_right);
         place(finale_nisemono_id, 316, 129, facing_left);
         place(finale_evonag_id, 284, 129, facing_down);
-        if (obj_character* c = character(finale_evonag_id)) c->change_sprite_keep_box(evonag_speaking_sprite, false);
+        if (obj_character* c = scene_actor(finale_evonag_id)) c->change_sprite_keep_box(evonag_speaking_sprite, false);
         phase = 8;
         break;
     default: break;
@@ -244,7 +237,7 @@ void obj_scene_tower_inside::step_finale()
     switch (phase) {
     case 0:
         if (!finale_may_start()) break;
-        if (obj_character* c = character(finale_evonag_id)) ScriptBuilder(c->parser).wait_ms(250).sound(snd_escape);
+        if (obj_character* c = scene_actor(finale_evonag_id)) ScriptBuilder(c->parser).wait_ms(250).sound(snd_escape);
         ScriptBuilder(parser)
             .cutscene_on()
             .set_x(hero_figure_id, 239)
@@ -289,7 +282,7 @@ void obj_scene_tower_inside::step_finale()
 // Evonag and Nisemono come in through the far door; whoever arrives first moves the scene on.
 void obj_scene_tower_inside::queue_entrance_walks()
 {
-    if (obj_character* c = character(finale_evonag_id)) {
+    if (obj_character* c = scene_actor(finale_evonag_id)) {
         ScriptBuilder(c->parser)
             .wait_ms(500)
             .set_x(finale_evonag_id, 380)
@@ -338,7 +331,7 @@ void obj_scene_tower_inside::queue_closing_caption()
 
 void obj_scene_tower_inside::on_signal()
 {
-    obj_character* c = character(finale_evonag_id);
+    obj_character* c = scene_actor(finale_evonag_id);
     if (c == nullptr) return;
     const FinaleSignal signal = finale_signal(phase, c->sprite->sprite_id);
     switch (signal.action) {
@@ -354,7 +347,7 @@ void obj_scene_tower_inside::on_signal()
         break;
     case FinaleSignalAction::turn_away:
         ScriptBuilder(c->parser).face(finale_evonag_id, facing_up).wait_ms(100).face(finale_evonag_id, facing_left);
-        if (obj_character* figure = character(hero_figure_id)) {
+        if (obj_character* figure = scene_actor(hero_figure_id)) {
             play_music(mus_tension);
             play_sound(snd_sword1);
             figure->change_sprite_keep_box(hero_on_guard_sprite, false);

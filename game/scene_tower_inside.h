@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/object.h"
-#include "game/script/character_parser.h"
+#include "game/scene.h"
 
 namespace qir_tuln::game {
 
@@ -28,21 +27,18 @@ struct FinaleSignal {
 // The action of a signal page that shows in that phase while Evonag wears that sprite.
 FinaleSignal finale_signal(int phase, int sprite_id);
 
-class obj_scene_tower_inside : public Object {
+class obj_scene_tower_inside : public obj_scene {
 public:
-    VKMActionStackParserCharacter parser;
-    std::int32_t phase = 0;
     // The message queue raises it through a page's notify pointer, which is a char pointer.
     char page_signal = 0;
     // Both walks of the entrance end in phase 4; the second must not queue the dialogue again.
     bool entrance_dialogue_queued = false;
 
-    using Object::Object;
+    using obj_scene::obj_scene;
 
     void draw() override;
     void on_create() override;
     void step() override;
-    void on_destroy() override {}
 
 private:
     void step_talk();

@@ -5,7 +5,7 @@
 
 namespace qir_tuln::testing {
 
-// Transitions, backgrounds, objects, collision layers, the room, the camera, input, the loop's
+// The debug menu, transitions, backgrounds, objects, collision layers, the room, the camera, input, the loop's
 // per-pass flags, the databases, the archive registry, the settings with the bindings and the
 // string tables, in that order: what holds objects goes before the objects, and the objects before
 // the shapes they may still hold. The installed object factory, the collision groups and the

@@ -630,3 +630,42 @@ TEST_F(Character, SpritesAreFreedByTheirOwnerWhateverTheLifeOfTheCharacter)
         EXPECT_TRUE(first_collision_layer().free_shapes.empty());
     }
 }
+
+TEST_F(Character, NothingStepsOrAnimatesBeforeOnCreate)
+{
+    // A room makes all its objects before the first on_create: a scene may step one not ready yet.
+    struct Case {
+        const char* what;
+        int type_id;
+        int custom_int;
+        int sprite_id;
+    };
+    const Case cases[] = {
+        {"a plain character", type_character, 0, spr_hero_walk},
+        {"Helgor", game::type_simple_character, 0, 29},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_object_registries();
+        make_room(room_size_x, room_size_y);
+        auto* ch = dynamic_cast<obj_character*>(game::create_object_of_type(120, 80, c.type_id, c.custom_int, 1));
+        ASSERT_NE(ch, nullptr);
+        if (c.type_id == type_character) ch->set_sprite(c.sprite_id);
+        const Sprite* heap_sprite = ch->sprite;
+        ch->parser.add_action(game::walk_entry(ch->instance_id, 200, 80, 0x10000, 0x10000));
+        register_instance(ch);
+        for (int n = 0; n < 3; ++n) ch->step();
+        EXPECT_EQ(ch->x, 120);
+        EXPECT_EQ(ch->y, 80);
+        EXPECT_EQ(ch->sprite, heap_sprite);
+        EXPECT_EQ(ch->sprite->sprite_id, c.sprite_id);
+        EXPECT_EQ(ch->parser.index, 0u);
+        ch->on_create();
+        EXPECT_EQ(ch->sprite->sprite_id, c.sprite_id);
+        EXPECT_NE(ch->shape, nullptr);
+        ch->step();
+        EXPECT_EQ(ch->x, 121);
+        instance_destroy(ch);
+        ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+    }
+}

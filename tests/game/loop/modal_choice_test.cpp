@@ -99,7 +99,7 @@ TEST_F(ModalChoice, TheFactoryGivesItsDepthAndDefaults)
 
 TEST_F(ModalChoice, TheFactoryStillRefusesEveryOtherId)
 {
-    for (const int id : {-1, 26, 31, 62}) {
+    for (const int id : {-1, 62}) {
         EXPECT_EQ(instance_create(0, 0, id, 0), nullptr) << id;
         EXPECT_EQ(qir_tuln::testing::take_log(),
                   std::vector<std::string>{"Creation of unknown object of ID " + std::to_string(id) +

@@ -25,6 +25,7 @@
 #include "game/player.h"
 #include "game/progress.h"
 #include "game/projectiles.h"
+#include "game/script/script_builder.h"
 #include "game/tables.h"
 #include "game/ui/hud.h"
 #include "tests/game/loop/play_fixture.h"
@@ -626,6 +627,49 @@ TEST_F(Hero, AScriptedHeroIgnoresInputAndGetsItsSpeedBackFacingAsItWas)
     EXPECT_EQ(hero->facing, game::facing_left);
     pass_holding({&ButtonDown});
     EXPECT_EQ(hero->y, start_y + 2);
+}
+
+TEST_F(Hero, HandedBackItDropsWhatIsLeftOfItsOwnScript)
+{
+    struct Case {
+        const char* what;
+        bool by_its_own_script; // the hand-back is the last entry of the hero's script, as a climb ends
+        int passes_before;      // how long it walks before it is handed back
+        int stops_at_x;
+    };
+    const Case cases[] = {
+        {"a scene hands it back half-way", false, 5, start_x + 10},
+        {"its own script hands it back", true, 60, start_x + 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        obj_player* hero = make_hero();
+        ASSERT_NE(hero, nullptr);
+        const std::int32_t id = hero->instance_id;
+        game::ScriptBuilder script(hero->parser);
+        script.walk(id, start_x + 20, start_y, walk);
+        if (c.by_its_own_script) script.hero_scripted(false);
+        script.face(id, game::facing_left);
+        hero->set_scripted(true);
+        ASSERT_TRUE(run_passes(c.passes_before));
+        if (!c.by_its_own_script) hero->set_scripted(false);
+        EXPECT_FALSE(hero->scripted);
+        EXPECT_EQ(hero->x, c.stops_at_x);
+        ASSERT_TRUE(run_passes(30));
+        EXPECT_EQ(hero->x, c.stops_at_x);
+        EXPECT_EQ(hero->facing, game::facing_right) << "the turn after the hand-back ran";
+
+        // The next scripted moment runs only what it was given, from its first entry.
+        script.face(id, game::facing_down).hero_scripted(false);
+        hero->set_scripted(true);
+        ASSERT_TRUE(run_passes(30));
+        EXPECT_FALSE(hero->scripted);
+        EXPECT_EQ(hero->x, c.stops_at_x);
+        EXPECT_EQ(hero->y, start_y);
+        EXPECT_EQ(hero->facing, game::facing_down);
+        EXPECT_EQ(hero->parser.index, hero->parser.actions.size());
+    }
 }
 
 namespace {
