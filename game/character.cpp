@@ -108,9 +108,24 @@ void obj_character::step()
 
 void obj_character::on_destroy()
 {
+    remove_wall();
+}
+
+void obj_character::remove_wall()
+{
     // After a room change the layers are new and no longer hold it; their clear keeps it alive.
     if (shape != nullptr && !collision_layers.empty()) collision_layers.front().remove_shape(shape);
     shape = nullptr;
+}
+
+void obj_character::snap_to(const Object& thing)
+{
+    set_x(thing.x);
+    set_y(thing.y);
+    sprite->set_bbox_left(thing.sprite->bbox_left);
+    sprite->set_bbox_top(thing.sprite->bbox_top);
+    sprite->set_bbox_right(thing.sprite->bbox_right);
+    sprite->set_bbox_bottom(thing.sprite->bbox_bottom);
 }
 
 void obj_character::set_x(int value)

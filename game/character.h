@@ -72,6 +72,11 @@ public:
     // The hero presses Primary facing this character; dir is the hero's facing.
     virtual void interact(int dir);
 
+    // Takes its box out of collision layer 0 and forgets it; nothing when it has none.
+    void remove_wall();
+    // Moves onto thing (a static object it was placed on) and takes thing's hit box as its own.
+    void snap_to(const Object& thing);
+
     // Object's form: a directional character keeps its four rows, of the new id.
     bool set_sprite(int sprite_id) override;
 

@@ -51,6 +51,10 @@ private:
     void send_hero();
 };
 
+// Sends the hero to the named place: he appears there facing that way after a fade through black.
+// False, doing nothing, when there is no such place.
+bool go_to_location(std::int32_t location, int facing);
+
 // Takes the copy of the game a restart goes back to, with the completion percent of its custom
 // int, then goes.
 class obj_checkpoint : public ObjectNoop {
