@@ -168,12 +168,12 @@ void obj_teleport::send_hero()
     if (go_to_location(custom_int, facing)) hero_on_pad = true;
 }
 
-bool go_to_location(std::int32_t location, int facing)
+bool go_to_location(std::int32_t location, int facing, TransitionCallback fade, bool place_hero)
 {
     const LocationRecord* to = get_location(location);
     if (to == nullptr) return false;
-    set_pending_spawn(facing, to->x, to->y);
-    change_room(to->room_path, transition_fade_black);
+    if (place_hero) set_pending_spawn(facing, to->x, to->y);
+    change_room(to->room_path, fade);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/sprite.h"
 #include "engine/text/strings.h"
 #include "game/character.h"
+#include "game/doors.h"
 #include "game/factory.h"
 #include "game/progress.h"
 #include "game/puzzle.h"
@@ -86,20 +87,6 @@ constexpr SignalLine the_fight[] = {
     {{evonag, "TW_SCENE_F7_14"}, true},    {{evonag, "TW_SCENE_F7_15"}, false},   {{evonag, "TW_SCENE_F7_16"}, true},
     {{hero, "TW_SCENE_F7_17"}, false},     {{nisemono, "TW_SCENE_F7_18"}, false}, {{evonag, "TW_SCENE_F7_19"}, true},
     {{nisemono, "TW_SCENE_F7_20"}, false}, {{hero, "TW_SCENE_F7_21"}, true},      {{evonag, "TW_SCENE_F7_22"}, true}};
-
-std::uint8_t& story_flag(int index)
-{
-    return game_progress.story_flags[static_cast<std::size_t>(index)];
-}
-
-// A missing record leaves the room as it is; the caller asks again next frame.
-void go_to_location(std::int32_t index, TransitionCallback fade, bool spawn_there)
-{
-    const LocationRecord* to = get_location(index);
-    if (to == nullptr) return;
-    if (spawn_there) set_pending_spawn(pending_spawn.facing, to->x, to->y);
-    change_room(to->room_path, fade);
-}
 
 void place(std::int32_t id, int x, int y, int facing)
 {
@@ -211,15 +198,16 @@ void obj_scene_tower_inside::step_talk()
         parser.run();
         return;
     }
-    story_flag(story_flag_tower_inside_finished) = 1;
-    go_to_location(after_talk_location, &transition_fade_black, true);
+    set_story_flag(story_flag_tower_inside_finished);
+    // Without the record the room stays and the change is asked again next frame.
+    go_to_location(after_talk_location, pending_spawn.facing);
 }
 
 void obj_scene_tower_inside::step_redirect()
 {
     if (story_flag_set(story_flag_tower_inside_seen)) return;
-    story_flag(story_flag_tower_inside_finished) = 1;
-    go_to_location(talk_location, &transition_fade_black, true);
+    set_story_flag(story_flag_tower_inside_finished);
+    go_to_location(talk_location, pending_spawn.facing);
 }
 
 bool obj_scene_tower_inside::finale_may_start() const
@@ -254,7 +242,7 @@ void obj_scene_tower_inside::step_finale()
         if (!entrance_dialogue_queued) queue_entrance_dialogue();
         phase = 5;
         break;
-    case 7: go_to_location(flashback_location, &transition_fade_white, false); break;
+    case 7: go_to_location(flashback_location, pending_spawn.facing, &transition_fade_white, false); break;
     case 8:
         queue_fight_dialogue();
         phase = 9;
