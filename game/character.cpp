@@ -46,6 +46,11 @@ int reduce_facing(int facing)
     return facing & 3; // the remainder of a division by 4, also for negative facings
 }
 
+obj_character* find_character(std::int32_t instance_id)
+{
+    return dynamic_cast<obj_character*>(instance_find_by_id(instance_id));
+}
+
 obj_character::obj_character(int x_, int y_, int type_id_, int custom_int_, std::int32_t instance_id_)
     : Object(x_, y_, type_id_, custom_int_, instance_id_)
 {}

@@ -28,6 +28,10 @@ inline constexpr std::uint8_t blink_alpha = 128;
 // A facing from a file, a script or a save reduced to 0..3.
 int reduce_facing(int facing);
 
+class obj_character;
+// The live character with that instance id; null when there is none or it is of another class.
+obj_character* find_character(std::int32_t instance_id);
+
 class obj_character : public Object {
 public:
     int facing = facing_up;

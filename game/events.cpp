@@ -112,7 +112,7 @@ std::int32_t hero_id()
 
 obj_character* hunter()
 {
-    return dynamic_cast<obj_character*>(instance_find_by_id(hunter_instance_id));
+    return find_character(hunter_instance_id);
 }
 
 void lock_first_door(bool locked)

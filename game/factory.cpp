@@ -135,7 +135,7 @@ constexpr ObjectType object_types[object_type_count] = {
 // A scene readies the actors already in its room; one missing or of another class is left out.
 void preset_actor(std::int32_t instance_id, int facing, bool no_clip)
 {
-    auto* actor = dynamic_cast<obj_character*>(instance_find_by_id(instance_id));
+    obj_character* actor = find_character(instance_id);
     if (actor == nullptr) return;
     actor->facing = facing;
     if (no_clip) actor->no_clip = true;

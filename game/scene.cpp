@@ -31,9 +31,4 @@ void obj_scene::leave_for(std::int32_t location, int facing)
     }
 }
 
-obj_character* scene_actor(std::int32_t id)
-{
-    return dynamic_cast<obj_character*>(instance_find_by_id(id));
-}
-
 } // namespace qir_tuln::game

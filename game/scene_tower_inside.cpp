@@ -90,7 +90,7 @@ constexpr SignalLine the_fight[] = {
 
 void place(std::int32_t id, int x, int y, int facing)
 {
-    obj_character* c = scene_actor(id);
+    obj_character* c = find_character(id);
     if (c == nullptr) return;
     c->set_x(x);
     c->set_y(y);
@@ -175,7 +175,8 @@ void obj_scene_tower_inside::on_create()
         place(hero_figure_id, 239, 136, facing_right);
         place(finale_nisemono_id, 316, 129, facing_left);
         place(finale_evonag_id, 284, 129, facing_down);
-        if (obj_character* c = scene_actor(finale_evonag_id)) c->change_sprite_keep_box(evonag_speaking_sprite, false);
+        if (obj_character* c = find_character(finale_evonag_id))
+            c->change_sprite_keep_box(evonag_speaking_sprite, false);
         phase = 8;
         break;
     default: break;
@@ -225,7 +226,8 @@ void obj_scene_tower_inside::step_finale()
     switch (phase) {
     case 0:
         if (!finale_may_start()) break;
-        if (obj_character* c = scene_actor(finale_evonag_id)) ScriptBuilder(c->parser).wait_ms(250).sound(snd_escape);
+        if (obj_character* c = find_character(finale_evonag_id))
+            ScriptBuilder(c->parser).wait_ms(250).sound(snd_escape);
         ScriptBuilder(parser)
             .cutscene_on()
             .set_x(hero_figure_id, 239)
@@ -270,7 +272,7 @@ void obj_scene_tower_inside::step_finale()
 // Evonag and Nisemono come in through the far door; whoever arrives first moves the scene on.
 void obj_scene_tower_inside::queue_entrance_walks()
 {
-    if (obj_character* c = scene_actor(finale_evonag_id)) {
+    if (obj_character* c = find_character(finale_evonag_id)) {
         ScriptBuilder(c->parser)
             .wait_ms(500)
             .set_x(finale_evonag_id, 380)
@@ -319,7 +321,7 @@ void obj_scene_tower_inside::queue_closing_caption()
 
 void obj_scene_tower_inside::on_signal()
 {
-    obj_character* c = scene_actor(finale_evonag_id);
+    obj_character* c = find_character(finale_evonag_id);
     if (c == nullptr) return;
     const FinaleSignal signal = finale_signal(phase, c->sprite->sprite_id);
     switch (signal.action) {
@@ -335,7 +337,7 @@ void obj_scene_tower_inside::on_signal()
         break;
     case FinaleSignalAction::turn_away:
         ScriptBuilder(c->parser).face(finale_evonag_id, facing_up).wait_ms(100).face(finale_evonag_id, facing_left);
-        if (obj_character* figure = scene_actor(hero_figure_id)) {
+        if (obj_character* figure = find_character(hero_figure_id)) {
             play_music(mus_tension);
             play_sound(snd_sword1);
             figure->change_sprite_keep_box(hero_on_guard_sprite, false);
