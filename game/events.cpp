@@ -7,6 +7,7 @@
 #include "engine/audio.h"
 #include "engine/collision.h"
 #include "engine/engine.h"
+#include "engine/gfx/screen.h"
 #include "engine/int_range.h"
 #include "engine/object.h"
 #include "engine/random.h"
@@ -485,8 +486,9 @@ void obj_simple_event::remark(const char* key)
 {
     const std::string& text = key != nullptr ? translate(key) : std::string();
     const int width = default_font()->measure_width(text);
-    open_page(caption_page(text, clamp_to_int32(std::int64_t{x} + remark_dx - width / 2),
-                           clamp_to_int32(std::int64_t{y} + remark_dy)));
+    // Pages are placed on the screen: the hunter's spot less the view.
+    open_page(caption_page(text, clamp_to_int32(std::int64_t{x} - view.x + remark_dx - width / 2),
+                           clamp_to_int32(std::int64_t{y} - view.y + remark_dy)));
 }
 
 } // namespace qir_tuln::game

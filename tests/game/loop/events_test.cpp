@@ -10,6 +10,7 @@
 #include "engine/camera.h"
 #include "engine/collision.h"
 #include "engine/database.h"
+#include "engine/gfx/screen.h"
 #include "engine/input/bindings.h"
 #include "engine/object.h"
 #include "engine/random.h"
@@ -449,6 +450,8 @@ TEST_F(Events, HansRemarksOnBlowsAndCatchesAtRandom)
             const bool remarks = (random_int() & 1) != 0;
             const char* key = row.keys[static_cast<std::size_t>(random_int() % 3)];
             random_seed(seed);
+            // The remark floats over the hunter's spot on the screen, wherever the view stands.
+            set_view_position(static_cast<int>(seed) * 8, static_cast<int>(seed) * 4);
             room.hunt->step();
             std::vector<std::string> expected;
             if (remarks) expected = key != nullptr ? texts({key}) : std::vector<std::string>{""};
@@ -460,8 +463,8 @@ TEST_F(Events, HansRemarksOnBlowsAndCatchesAtRandom)
             const game::Message& page = queue->messages.front();
             EXPECT_FALSE(page.modal) << what;
             EXPECT_FALSE(page.fade) << what;
-            EXPECT_EQ(page.style.text_x, hunt_x + 19 - default_font()->measure_width(page.text) / 2) << what;
-            EXPECT_EQ(page.style.text_y, hunt_y - 40) << what;
+            EXPECT_EQ(page.style.text_x, hunt_x - view.x + 19 - default_font()->measure_width(page.text) / 2) << what;
+            EXPECT_EQ(page.style.text_y, hunt_y - view.y - 40) << what;
         }
     }
 }
