@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "engine/binary_io.h"
 #include "engine/log.h"
@@ -185,13 +186,45 @@ void reset_archive_registry()
     archive_registry.clear();
 }
 
+namespace {
+
+// The path with its "." and ".." steps taken lexically; "" for the top folder.
+std::string normal_member_path(const std::string& path)
+{
+    std::string normal = std::filesystem::path(path).lexically_normal().generic_string();
+    if (normal == ".") normal.clear();
+    return normal;
+}
+
+} // namespace
+
 ResourceLocation find_resource(const std::string& path)
 {
-    if (is_loose_file(path)) return {true, true, nullptr};
+    if (is_loose_file(path)) return {true, true, nullptr, path};
     for (const auto& [archive_path, archive] : archive_registry) {
-        if (archive->directory.contains(path)) return {true, false, archive};
+        if (archive->directory.contains(path)) return {true, false, archive, path};
+    }
+    const std::string normal = normal_member_path(path);
+    if (normal == path || normal.empty()) return {};
+    for (const auto& [archive_path, archive] : archive_registry) {
+        if (archive->directory.contains(normal)) return {true, false, archive, normal};
     }
     return {};
+}
+
+std::vector<std::string> archive_folder_entries(const std::string& folder)
+{
+    std::string prefix = normal_member_path(folder);
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    std::set<std::string> names;
+    for (const auto& [archive_path, archive] : archive_registry) {
+        for (const auto& [member, entry] : archive->directory) {
+            if (!member.starts_with(prefix) || member.size() == prefix.size()) continue;
+            const std::string rest = member.substr(prefix.size());
+            names.insert(rest.substr(0, rest.find('/')));
+        }
+    }
+    return {names.begin(), names.end()};
 }
 
 ResourceRead read_resource(const std::string& path, std::vector<std::uint8_t>& out)
@@ -200,7 +233,7 @@ ResourceRead read_resource(const std::string& path, std::vector<std::uint8_t>& o
     const ResourceLocation location = find_resource(path);
     if (!location.found) return ResourceRead::not_found;
     if (!location.on_disk) {
-        return location.archive->read_member(out, path) ? ResourceRead::ok : ResourceRead::archive_failed;
+        return location.archive->read_member(out, location.member) ? ResourceRead::ok : ResourceRead::archive_failed;
     }
     if (!read_file_bytes(path, out)) {
         out.clear();

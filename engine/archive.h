@@ -64,11 +64,18 @@ struct ResourceLocation {
     bool found = false;
     bool on_disk = false;       // use the loose file under the path
     Archive* archive = nullptr; // holds the member when found and not on disk
+    std::string member;         // the member's name in that archive
 };
 
 // Resolves a resource path: a loose regular file that opens for reading, else the first archive
-// in registry order whose directory holds the path exactly (case and separator matter).
+// in registry order whose directory holds the path exactly (case and separator matter), else
+// one that holds the path with its "." and ".." steps taken ("./rooms/a.trm" is "rooms/a.trm"),
+// as a path built by browsing folders comes.
 ResourceLocation find_resource(const std::string& path);
+
+// The names directly inside a folder of the archives ("." is the top): the members there and
+// the folders their longer names pass through, each once, in no particular order.
+std::vector<std::string> archive_folder_entries(const std::string& folder);
 
 // Outcome of read_resource, so each loader can print its own message.
 enum class ResourceRead {

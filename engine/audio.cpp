@@ -172,7 +172,7 @@ Mix_Chunk* decode_sound(const std::string& path)
     }
     // The chunk keeps its own converted copy of the samples, so the member bytes can go.
     std::vector<std::uint8_t> bytes;
-    if (!location.archive->read_member(bytes, path) || !streamable(bytes)) return nullptr;
+    if (!location.archive->read_member(bytes, location.member) || !streamable(bytes)) return nullptr;
     SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     return memory != nullptr ? decode_within_bound(memory) : nullptr;
 }
@@ -183,7 +183,7 @@ Mix_Music* open_music(const std::string& path)
     const ResourceLocation location = find_resource(path);
     if (!location.found) return nullptr;
     if (location.on_disk) return Mix_LoadMUS(path.c_str());
-    if (!location.archive->read_member(music_buffer, path) || !streamable(music_buffer)) return nullptr;
+    if (!location.archive->read_member(music_buffer, location.member) || !streamable(music_buffer)) return nullptr;
     music_stream = SDL_RWFromConstMem(music_buffer.data(), static_cast<int>(music_buffer.size()));
     if (music_stream == nullptr) return nullptr;
     return Mix_LoadMUS_RW(music_stream, 0);

@@ -48,7 +48,7 @@ SDL_Surface* decode_source(const std::string& name, std::string& failure)
         image = IMG_Load(name.c_str());
     } else {
         std::vector<std::uint8_t> bytes;
-        if (!where.archive->read_member(bytes, name)) {
+        if (!where.archive->read_member(bytes, where.member)) {
             failure = "(Archive read failed)"; // the image loader's error text would be stale here
             return nullptr;
         }

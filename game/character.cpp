@@ -46,6 +46,11 @@ int reduce_facing(int facing)
     return facing & 3; // the remainder of a division by 4, also for negative facings
 }
 
+obj_character* find_character(std::int32_t instance_id)
+{
+    return dynamic_cast<obj_character*>(instance_find_by_id(instance_id));
+}
+
 obj_character::obj_character(int x_, int y_, int type_id_, int custom_int_, std::int32_t instance_id_)
     : Object(x_, y_, type_id_, custom_int_, instance_id_)
 {}
@@ -108,9 +113,24 @@ void obj_character::step()
 
 void obj_character::on_destroy()
 {
+    remove_wall();
+}
+
+void obj_character::remove_wall()
+{
     // After a room change the layers are new and no longer hold it; their clear keeps it alive.
     if (shape != nullptr && !collision_layers.empty()) collision_layers.front().remove_shape(shape);
     shape = nullptr;
+}
+
+void obj_character::snap_to(const Object& thing)
+{
+    set_x(thing.x);
+    set_y(thing.y);
+    sprite->set_bbox_left(thing.sprite->bbox_left);
+    sprite->set_bbox_top(thing.sprite->bbox_top);
+    sprite->set_bbox_right(thing.sprite->bbox_right);
+    sprite->set_bbox_bottom(thing.sprite->bbox_bottom);
 }
 
 void obj_character::set_x(int value)

@@ -28,6 +28,10 @@ inline constexpr std::uint8_t blink_alpha = 128;
 // A facing from a file, a script or a save reduced to 0..3.
 int reduce_facing(int facing);
 
+class obj_character;
+// The live character with that instance id; null when there is none or it is of another class.
+obj_character* find_character(std::int32_t instance_id);
+
 class obj_character : public Object {
 public:
     int facing = facing_up;
@@ -71,6 +75,11 @@ public:
     virtual void stop();
     // The hero presses Primary facing this character; dir is the hero's facing.
     virtual void interact(int dir);
+
+    // Takes its box out of collision layer 0 and forgets it; nothing when it has none.
+    void remove_wall();
+    // Moves onto thing (a static object it was placed on) and takes thing's hit box as its own.
+    void snap_to(const Object& thing);
 
     // Object's form: a directional character keeps its four rows, of the new id.
     bool set_sprite(int sprite_id) override;

@@ -34,12 +34,7 @@ void obj_comment::on_create()
     sprite->set_bbox_bottom(16);
     facing_up_only = false;
     if (Object* thing = instance_place(*this, type_static_object, 0, 0)) {
-        set_x(thing->x);
-        set_y(thing->y);
-        sprite->set_bbox_left(thing->sprite->bbox_left);
-        sprite->set_bbox_top(thing->sprite->bbox_top);
-        sprite->set_bbox_right(thing->sprite->bbox_right);
-        sprite->set_bbox_bottom(thing->sprite->bbox_bottom);
+        snap_to(*thing);
         facing_up_only = thing->sprite->sprite_id == wall_picture_sprite_id;
     }
     obj_character::on_create();

@@ -58,11 +58,6 @@ constexpr SignPage sign_pages[] = {
     {"CREDITS_6", "\n\xA9 2026 Quillmarch Team", ""},
 };
 
-obj_character* character(std::int32_t id)
-{
-    return dynamic_cast<obj_character*>(instance_find_by_id(id));
-}
-
 void walk_to(obj_character& c, int x, int y, std::int32_t speed_x, std::int32_t speed_y)
 {
     c.parser.add_action(walk_entry(c.instance_id, x, y, speed_x, speed_y));
@@ -78,15 +73,15 @@ void make_ghost(obj_character& c)
 
 void gather_the_characters()
 {
-    if (obj_character* c = character(0)) {
+    if (obj_character* c = find_character(0)) {
         c->no_clip = true;
         walk_to(*c, 144, 214, walk_speed_1_125, walk_speed_1_5);
     }
-    if (obj_character* c = character(1)) {
+    if (obj_character* c = find_character(1)) {
         make_ghost(*c);
         walk_to(*c, 144, 212, walk_speed_1_5, walk_speed_1_5);
     }
-    if (obj_character* c = character(2)) {
+    if (obj_character* c = find_character(2)) {
         make_ghost(*c);
         walk_to(*c, 144, 212, walk_speed_1_875, walk_speed_1_5);
     }

@@ -163,13 +163,18 @@ void obj_teleport::step()
 
 void obj_teleport::send_hero()
 {
-    const LocationRecord* to = get_location(custom_int);
-    if (to == nullptr) return;
     const int facing = extra_data.size() == 1 ? extra_data[0] : pending_spawn.facing;
-    set_pending_spawn(facing, to->x, to->y);
     // A change that fails leaves him on the pad: it fires once, not after every transition.
-    hero_on_pad = true;
-    change_room(to->room_path, transition_fade_black);
+    if (go_to_location(custom_int, facing)) hero_on_pad = true;
+}
+
+bool go_to_location(std::int32_t location, int facing, TransitionCallback fade, bool place_hero)
+{
+    const LocationRecord* to = get_location(location);
+    if (to == nullptr) return false;
+    if (place_hero) set_pending_spawn(facing, to->x, to->y);
+    change_room(to->room_path, fade);
+    return true;
 }
 
 // Checkpoint.

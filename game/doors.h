@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/collision.h"
+#include "engine/gfx/transition.h"
 #include "engine/object.h"
 
 namespace qir_tuln::game {
@@ -50,6 +51,12 @@ public:
 private:
     void send_hero();
 };
+
+// Sends the game to the named place behind the fade (black unless named): the hero appears at
+// its point facing that way, unless place_hero is false (a room without a hero). False, doing
+// nothing, when there is no such place.
+bool go_to_location(std::int32_t location, int facing, TransitionCallback fade = &transition_fade_black,
+                    bool place_hero = true);
 
 // Takes the copy of the game a restart goes back to, with the completion percent of its custom
 // int, then goes.

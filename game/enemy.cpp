@@ -15,6 +15,7 @@
 #include "game/tables.h"
 #include "game/ui/healthbar_enemy.h"
 #include "game/ui/hud.h"
+#include "game/ui/popup_pickup.h"
 
 namespace qir_tuln::game {
 
@@ -216,13 +217,7 @@ void drop_loot(const Object& dropper, int r3, int r100)
         popup_type = type_popup_health;
         if (obj_hud* hud = first_hud()) hud->health_blend = 0.0f;
     }
-    int popup_x = dropper.x;
-    int popup_y = dropper.y;
-    if (const Object* hero = instance_first(type_player)) {
-        popup_x = hero->x + hero->sprite->bbox_left - 8;
-        popup_y = hero->y + hero->sprite->bbox_top - 24;
-    }
-    instance_create(popup_x, popup_y, popup_type, amount);
+    popup_over_hero(popup_type, amount, dropper);
     play_sound(snd_item);
 }
 

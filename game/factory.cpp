@@ -12,6 +12,7 @@
 #include "game/doors.h"
 #include "game/enemy.h"
 #include "game/enemy_kinds.h"
+#include "game/events.h"
 #include "game/intro.h"
 #include "game/people.h"
 #include "game/player.h"
@@ -100,7 +101,7 @@ constexpr ObjectType object_types[object_type_count] = {
     {type_tileset_splitter, &make<obj_tileset_splitter>, -10000, 0},
     {type_scene_tower_outside, &make<obj_scene_tower_outside>, -10000, 0},
     {type_enemy_dummy, &make<obj_enemy_dummy>, 0, 47},
-    {type_simple_event, nullptr, 0, 0},
+    {type_simple_event, &make<obj_simple_event>, 0, sprite_by_constructor},                 // by the custom int
     {type_popup_shuriken, &make<obj_popup_pickup_shuriken>, -10000, sprite_by_constructor}, // "+N"
     {type_enemy_chicken, &make<obj_enemy_chicken>, 0, 49},
     {type_player_dead, &make<obj_player_dead>, -10000, 25},       // the hurt pose of the facing's row
@@ -134,7 +135,7 @@ constexpr ObjectType object_types[object_type_count] = {
 // A scene readies the actors already in its room; one missing or of another class is left out.
 void preset_actor(std::int32_t instance_id, int facing, bool no_clip)
 {
-    auto* actor = dynamic_cast<obj_character*>(instance_find_by_id(instance_id));
+    obj_character* actor = find_character(instance_id);
     if (actor == nullptr) return;
     actor->facing = facing;
     if (no_clip) actor->no_clip = true;

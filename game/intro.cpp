@@ -80,11 +80,6 @@ constexpr Line the_advice[] = {{speaker_helgor, "INTRO_30"}, {speaker_helgor, "I
                                {speaker_helgor, "INTRO_33"}, {speaker_king, "INTRO_34"},   {speaker_helgor, "INTRO_35"},
                                {speaker_hero, "INTRO_36"}};
 
-obj_character* character(std::int32_t id)
-{
-    return dynamic_cast<obj_character*>(instance_find_by_id(id));
-}
-
 int seconds(int s)
 {
     return s * target_fps;
@@ -109,7 +104,7 @@ void obj_intro::on_create()
         } else if (custom_int == custom_int_throne_room) {
             if (tower_seen) {
                 instance_destroy_by_id(helgor_id);
-            } else if (obj_character* c = character(helgor_id)) {
+            } else if (obj_character* c = find_character(helgor_id)) {
                 c->set_x(helgor_place_x);
                 c->set_y(helgor_place_y);
                 c->facing = facing_right;
@@ -282,14 +277,14 @@ void obj_intro::run_phase()
         if (overlay_alpha > fade_out_done) change_room("rooms/castle/throne_room.trm", &transition_fade_black);
         break;
     case 8:
-        if (obj_character* messenger = character(messenger_id)) {
+        if (obj_character* messenger = find_character(messenger_id)) {
             ScriptBuilder(messenger->parser)
                 .walk(messenger_id, 316, 180, speed_1_5)
                 .walk(messenger_id, 316, 116, speed_1_125)
                 .walk(messenger_id, 316, 97, speed_1_5)
                 .set_int(&phase, 10);
         }
-        if (obj_character* g = character(guard_id)) {
+        if (obj_character* g = find_character(guard_id)) {
             ScriptBuilder(g->parser)
                 .wait_frames(seconds(3))
                 .walk(guard_id, 300, 116, speed_1_5)
@@ -316,7 +311,7 @@ void obj_intro::run_phase()
         phase = 11;
         break;
     case 12:
-        if (obj_character* messenger = character(messenger_id)) {
+        if (obj_character* messenger = find_character(messenger_id)) {
             ScriptBuilder(messenger->parser)
                 .walk(messenger_id, 316, 116, speed_1_5)
                 .walk(messenger_id, 316, 180, speed_1_125)

@@ -5,24 +5,21 @@
 
 #include <cstdint>
 
-#include "engine/object.h"
-#include "game/script/character_parser.h"
+#include "game/scene.h"
 
 namespace qir_tuln::game {
 
-class obj_intro : public Object {
+// Its phase runs 0 to 15 (see step); scripts set it too.
+class obj_intro : public obj_scene {
 public:
-    VKMActionStackParserCharacter parser;
-    std::int32_t phase = 0;         // 0 to 15, see step; scripts set it too
     std::uint8_t overlay_alpha = 0; // the black over the view in phases 0 to 3 and 6
     std::int32_t pause_presses = 0; // three while the intro plays go back to the title
 
-    using Object::Object;
+    using obj_scene::obj_scene;
 
     void draw() override;
     void on_create() override;
     void step() override;
-    void on_destroy() override {}
 
 private:
     void run_phase();

@@ -122,11 +122,6 @@ bool watches_shuriken(int custom_int)
     return custom_int == custom_int_guard_4 || custom_int == custom_int_guard_5 || custom_int == custom_int_hans;
 }
 
-std::uint8_t* story_flag(int index)
-{
-    return &game_progress.story_flags[static_cast<std::size_t>(index)];
-}
-
 } // namespace
 
 PersonLook person_look(int custom_int)
@@ -198,7 +193,7 @@ void obj_simple_character::interact(int dir)
         else if (story_flag_set(story_flag_throne_talk_held)) open_dialogue(helgor_again);
         else {
             open_dialogue(helgor_first);
-            *story_flag(story_flag_throne_talk_held) = 1;
+            set_story_flag(story_flag_throne_talk_held);
         }
         break;
     case custom_int_girl: open_dialogue(girl_talk); break;
@@ -207,7 +202,7 @@ void obj_simple_character::interact(int dir)
         if (story_flag_set(story_flag_king_talk_held)) open_dialogue(king_after);
         else if (story_flag_set(story_flag_tower_outside_seen)) {
             open_dialogue(king_after_tower);
-            *story_flag(story_flag_king_talk_held) = 1;
+            set_story_flag(story_flag_king_talk_held);
         } else open_dialogue(king_first);
         break;
     case custom_int_guard_1: open_dialogue(guard_1_talk); break;

@@ -55,6 +55,17 @@ bool story_flag_set(int index)
     return game_progress.story_flags[static_cast<std::size_t>(index)] != 0;
 }
 
+void set_story_flag(int index, bool on)
+{
+    if (index < 0 || index >= story_flag_count) return;
+    game_progress.story_flags[static_cast<std::size_t>(index)] = on ? 1 : 0;
+}
+
+void set_story_stage(int stage)
+{
+    game_progress.story_stage = stage;
+}
+
 void add_shuriken(int amount)
 {
     const long long sum = static_cast<long long>(game_progress.shuriken_count) + amount;

@@ -88,6 +88,10 @@ void set_game_progress(const GameProgress& record);
 
 // True while the story flag is set in game_progress; false for an index outside the flags.
 bool story_flag_set(int index);
+// Sets or clears the story flag in game_progress; an index outside the flags changes nothing.
+void set_story_flag(int index, bool on = true);
+// Where the forest's chicken hunt has got to, kept in game_progress for the saves.
+void set_story_stage(int stage);
 
 // A save holds the shuriken count in one byte: more than that are not kept.
 inline constexpr int max_shuriken_count = 255;

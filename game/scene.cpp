@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/room.h"
 #include "game/character.h"
+#include "game/doors.h"
 #include "game/progress.h"
 
 namespace qir_tuln::game {
@@ -19,11 +20,7 @@ void obj_scene::remove_with(std::initializer_list<std::int32_t> actor_ids)
 
 void obj_scene::leave_for(std::int32_t location, int facing)
 {
-    if (const LocationRecord* to = get_location(location)) {
-        set_pending_spawn(facing, to->x, to->y);
-        change_room(to->room_path, transition_fade_black);
-        return;
-    }
+    if (go_to_location(location, facing)) return;
     if (sent_back_) return;
     sent_back_ = true;
     const std::string& room = game_progress.respawn_room;
@@ -32,11 +29,6 @@ void obj_scene::leave_for(std::int32_t location, int facing)
         set_pending_spawn(facing, game_progress.respawn_x, game_progress.respawn_y);
         change_room(room, transition_fade_black);
     }
-}
-
-obj_character* scene_actor(std::int32_t id)
-{
-    return dynamic_cast<obj_character*>(instance_find_by_id(id));
 }
 
 } // namespace qir_tuln::game

@@ -35,7 +35,4 @@ private:
     bool sent_back_ = false;
 };
 
-// The character with that instance id; null when it is missing or of another class.
-obj_character* scene_actor(std::int32_t id);
-
 } // namespace qir_tuln::game

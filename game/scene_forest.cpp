@@ -94,7 +94,7 @@ void obj_scene_forest::start_arrival()
         return;
     }
     hud_hide_now();
-    if (obj_character* walker = scene_actor(walker_id)) {
+    if (obj_character* walker = find_character(walker_id)) {
         walker->facing = facing_down;
         walker->no_clip = true;
     }
@@ -140,8 +140,9 @@ void obj_scene_forest::start_walk_away()
 
 void obj_scene_forest::add_the_hero_comes_up()
 {
-    if (obj_character* evonag = scene_actor(evonag_id)) ScriptBuilder(evonag->parser).walk(evonag_id, 716, 673);
-    if (obj_character* nisemono = scene_actor(nisemono_id)) ScriptBuilder(nisemono->parser).walk(nisemono_id, 700, 673);
+    if (obj_character* evonag = find_character(evonag_id)) ScriptBuilder(evonag->parser).walk(evonag_id, 716, 673);
+    if (obj_character* nisemono = find_character(nisemono_id))
+        ScriptBuilder(nisemono->parser).walk(nisemono_id, 700, 673);
     ScriptBuilder script(parser);
     script.wait_ms(500);
     const Object* h = hero();
@@ -166,7 +167,7 @@ void obj_scene_forest::add_the_chicken_runs()
             .wait_ms(100)
             .face(id, facing_down);
     }
-    if (obj_character* chicken = scene_actor(chicken_id)) chicken->no_clip = true;
+    if (obj_character* chicken = find_character(chicken_id)) chicken->no_clip = true;
     ScriptBuilder script(parser);
     script.walk(chicken_id, 556, 913, run_speed).wait_ms(300).dialogue(the_chicken).hero_scripted(false);
     if (h != nullptr) script.face(h->instance_id, facing_right);

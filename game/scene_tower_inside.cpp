@@ -13,6 +13,7 @@
 #include "engine/sprite.h"
 #include "engine/text/strings.h"
 #include "game/character.h"
+#include "game/doors.h"
 #include "game/factory.h"
 #include "game/progress.h"
 #include "game/puzzle.h"
@@ -87,23 +88,9 @@ constexpr SignalLine the_fight[] = {
     {{hero, "TW_SCENE_F7_17"}, false},     {{nisemono, "TW_SCENE_F7_18"}, false}, {{evonag, "TW_SCENE_F7_19"}, true},
     {{nisemono, "TW_SCENE_F7_20"}, false}, {{hero, "TW_SCENE_F7_21"}, true},      {{evonag, "TW_SCENE_F7_22"}, true}};
 
-std::uint8_t& story_flag(int index)
-{
-    return game_progress.story_flags[static_cast<std::size_t>(index)];
-}
-
-// A missing record leaves the room as it is; the caller asks again next frame.
-void go_to_location(std::int32_t index, TransitionCallback fade, bool spawn_there)
-{
-    const LocationRecord* to = get_location(index);
-    if (to == nullptr) return;
-    if (spawn_there) set_pending_spawn(pending_spawn.facing, to->x, to->y);
-    change_room(to->room_path, fade);
-}
-
 void place(std::int32_t id, int x, int y, int facing)
 {
-    obj_character* c = scene_actor(id);
+    obj_character* c = find_character(id);
     if (c == nullptr) return;
     c->set_x(x);
     c->set_y(y);
@@ -188,7 +175,8 @@ void obj_scene_tower_inside::on_create()
         place(hero_figure_id, 239, 136, facing_right);
         place(finale_nisemono_id, 316, 129, facing_left);
         place(finale_evonag_id, 284, 129, facing_down);
-        if (obj_character* c = scene_actor(finale_evonag_id)) c->change_sprite_keep_box(evonag_speaking_sprite, false);
+        if (obj_character* c = find_character(finale_evonag_id))
+            c->change_sprite_keep_box(evonag_speaking_sprite, false);
         phase = 8;
         break;
     default: break;
@@ -211,15 +199,16 @@ void obj_scene_tower_inside::step_talk()
         parser.run();
         return;
     }
-    story_flag(story_flag_tower_inside_finished) = 1;
-    go_to_location(after_talk_location, &transition_fade_black, true);
+    set_story_flag(story_flag_tower_inside_finished);
+    // Without the record the room stays and the change is asked again next frame.
+    go_to_location(after_talk_location, pending_spawn.facing);
 }
 
 void obj_scene_tower_inside::step_redirect()
 {
     if (story_flag_set(story_flag_tower_inside_seen)) return;
-    story_flag(story_flag_tower_inside_finished) = 1;
-    go_to_location(talk_location, &transition_fade_black, true);
+    set_story_flag(story_flag_tower_inside_finished);
+    go_to_location(talk_location, pending_spawn.facing);
 }
 
 bool obj_scene_tower_inside::finale_may_start() const
@@ -237,7 +226,8 @@ void obj_scene_tower_inside::step_finale()
     switch (phase) {
     case 0:
         if (!finale_may_start()) break;
-        if (obj_character* c = scene_actor(finale_evonag_id)) ScriptBuilder(c->parser).wait_ms(250).sound(snd_escape);
+        if (obj_character* c = find_character(finale_evonag_id))
+            ScriptBuilder(c->parser).wait_ms(250).sound(snd_escape);
         ScriptBuilder(parser)
             .cutscene_on()
             .set_x(hero_figure_id, 239)
@@ -254,7 +244,7 @@ void obj_scene_tower_inside::step_finale()
         if (!entrance_dialogue_queued) queue_entrance_dialogue();
         phase = 5;
         break;
-    case 7: go_to_location(flashback_location, &transition_fade_white, false); break;
+    case 7: go_to_location(flashback_location, pending_spawn.facing, &transition_fade_white, false); break;
     case 8:
         queue_fight_dialogue();
         phase = 9;
@@ -282,7 +272,7 @@ void obj_scene_tower_inside::step_finale()
 // Evonag and Nisemono come in through the far door; whoever arrives first moves the scene on.
 void obj_scene_tower_inside::queue_entrance_walks()
 {
-    if (obj_character* c = scene_actor(finale_evonag_id)) {
+    if (obj_character* c = find_character(finale_evonag_id)) {
         ScriptBuilder(c->parser)
             .wait_ms(500)
             .set_x(finale_evonag_id, 380)
@@ -331,7 +321,7 @@ void obj_scene_tower_inside::queue_closing_caption()
 
 void obj_scene_tower_inside::on_signal()
 {
-    obj_character* c = scene_actor(finale_evonag_id);
+    obj_character* c = find_character(finale_evonag_id);
     if (c == nullptr) return;
     const FinaleSignal signal = finale_signal(phase, c->sprite->sprite_id);
     switch (signal.action) {
@@ -347,7 +337,7 @@ void obj_scene_tower_inside::on_signal()
         break;
     case FinaleSignalAction::turn_away:
         ScriptBuilder(c->parser).face(finale_evonag_id, facing_up).wait_ms(100).face(finale_evonag_id, facing_left);
-        if (obj_character* figure = scene_actor(hero_figure_id)) {
+        if (obj_character* figure = find_character(hero_figure_id)) {
             play_music(mus_tension);
             play_sound(snd_sword1);
             figure->change_sprite_keep_box(hero_on_guard_sprite, false);

@@ -54,7 +54,7 @@ constexpr Line talk_after[] = {
 // A camera that followed a missing id would later follow whatever object takes that id.
 void follow_if_there(ScriptBuilder& script, std::int32_t id)
 {
-    if (scene_actor(id) != nullptr) script.camera_follow(id);
+    if (find_character(id) != nullptr) script.camera_follow(id);
 }
 
 } // namespace
@@ -69,7 +69,7 @@ void obj_scene_tower_outside::on_create()
     play_music(mus_evil);
     phase = 0;
     if (Object* hero = instance_first(type_player)) instance_destroy(hero);
-    set_camera_target(scene_actor(nisemono_id) != nullptr ? nisemono_id : -1);
+    set_camera_target(find_character(nisemono_id) != nullptr ? nisemono_id : -1);
     set_camera_override(false);
     camera_snap();
     add_at_the_door();
@@ -106,7 +106,8 @@ void obj_scene_tower_outside::add_at_the_door()
 {
     ScriptBuilder script(parser);
     script.cutscene_on().walk(evonag_id, 556, 993);
-    if (obj_character* nisemono = scene_actor(nisemono_id)) ScriptBuilder(nisemono->parser).walk(nisemono_id, 588, 993);
+    if (obj_character* nisemono = find_character(nisemono_id))
+        ScriptBuilder(nisemono->parser).walk(nisemono_id, 588, 993);
     script.dialogue(at_the_door).set_int(&phase, phase_plan);
 }
 
@@ -114,7 +115,7 @@ void obj_scene_tower_outside::add_the_plan()
 {
     ScriptBuilder script(parser);
     script.walk(nisemono_id, 572, 753);
-    if (obj_character* evonag = scene_actor(evonag_id))
+    if (obj_character* evonag = find_character(evonag_id))
         ScriptBuilder(evonag->parser).wait_ms(300).walk(evonag_id, 572, 785);
     script.dialogue(the_seal)
         .face(nisemono_id, facing_right)
@@ -133,7 +134,7 @@ void obj_scene_tower_outside::add_the_hiding()
         .face(evonag_id, facing_down)
         .wait_ms(100)
         .face(evonag_id, facing_left);
-    if (obj_character* nisemono = scene_actor(nisemono_id)) {
+    if (obj_character* nisemono = find_character(nisemono_id)) {
         ScriptBuilder(nisemono->parser)
             .walk(nisemono_id, 572, 961, run_speed)
             .walk(nisemono_id, 621, 997, run_speed)
@@ -153,7 +154,7 @@ void obj_scene_tower_outside::add_the_hiding()
 void obj_scene_tower_outside::add_the_talk_after()
 {
     // The double leaves on Nisemono's script, so the talk below starts while it is still walking.
-    if (obj_character* nisemono = scene_actor(nisemono_id)) {
+    if (obj_character* nisemono = find_character(nisemono_id)) {
         ScriptBuilder(nisemono->parser)
             .face(double_id, facing_right)
             .wait_ms(100)

@@ -1,7 +1,9 @@
 #include "engine/debug/debug_load_room.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "engine/archive.h"
 #include "engine/debug/debug_menu.h"
 #include "engine/debug/debug_screen.h"
 #include "engine/platform/platform.h"
@@ -50,7 +52,21 @@ std::string loaded_room_name()
 
 void list_directory(const std::string& path)
 {
-    const std::vector<std::string> names = platform::list_directory(path);
+    // The game's rooms ship inside the archives: the browser shows those and the loose files
+    // alike, each name once, in the listing's order.
+    // ".." is taken as a step back even through a folder only the archives hold.
+    const std::vector<std::string> loose =
+        platform::list_directory(std::filesystem::path(path).lexically_normal().generic_string());
+    const std::vector<std::string> packed = archive_folder_entries(path);
+    if (loose.empty() && packed.empty()) return;
+    std::vector<std::string> names;
+    for (const std::string& name : loose)
+        if (name != "." && name != "..") names.push_back(name);
+    for (const std::string& name : packed)
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    std::sort(names.begin(), names.end(), platform::folded_name_less);
+    room_file_list.push_back(".");
+    room_file_list.push_back("..");
     room_file_list.insert(room_file_list.end(), names.begin(), names.end());
 }
 

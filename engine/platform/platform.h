@@ -28,8 +28,11 @@ bool is_interaction_mode_change(const SDL_Event& event);
 std::vector<std::string> list_files(const std::string& folder, const std::string& suffix);
 
 // Every entry of folder, files and folders alike: "." and ".." first, then the others sorted
-// case-insensitively (as the Windows listing came out). Empty when the folder cannot be listed.
+// case-insensitively (folded_name_less). Empty when the folder cannot be listed.
 std::vector<std::string> list_directory(const std::string& folder);
+
+// Names compared with ASCII letters folded to lower case; names equal but for case in byte order.
+bool folded_name_less(const std::string& a, const std::string& b);
 
 // How writing a whole file went.
 enum class FileWrite { done, cannot_create, cannot_write };

@@ -45,8 +45,6 @@ std::vector<std::string> list_files(const std::string& folder, const std::string
     return names;
 }
 
-namespace {
-
 // Names compared with ASCII letters folded to lower case; names equal but for case in byte order.
 bool folded_name_less(const std::string& a, const std::string& b)
 {
@@ -59,8 +57,6 @@ bool folded_name_less(const std::string& a, const std::string& b)
     if (a.size() != b.size()) return a.size() < b.size();
     return a < b;
 }
-
-} // namespace
 
 std::vector<std::string> list_directory(const std::string& folder)
 {

@@ -53,7 +53,7 @@ SDL_Surface* decode_font_image(const std::string& name)
     if (!where.found) return nullptr;
     if (where.on_disk) return IMG_Load(name.c_str());
     std::vector<std::uint8_t> bytes;
-    if (!where.archive->read_member(bytes, name)) return nullptr;
+    if (!where.archive->read_member(bytes, where.member)) return nullptr;
     // Members carry no file type: pass the extension for formats without a signature.
     return decode_from_memory(bytes.data(), bytes.size(), extension_of(name));
 }

@@ -14,7 +14,7 @@ namespace {
 // The character an entry names; any other class counts as missing.
 obj_character* target_character(const ActionStackEntry& entry)
 {
-    return dynamic_cast<obj_character*>(instance_find_by_id(entry.target));
+    return find_character(entry.target);
 }
 
 std::uint8_t low_byte(std::int32_t v)

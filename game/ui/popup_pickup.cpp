@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/gfx/draw.h"
 #include "engine/sprite.h"
+#include "game/factory.h"
 
 namespace qir_tuln::game {
 
@@ -83,6 +84,17 @@ void obj_popup_pickup_shuriken::set_amount(int amount)
 {
     custom_int = amount;
     set_label();
+}
+
+void popup_over_hero(int popup_type, int amount, const Object& fallback)
+{
+    int popup_x = fallback.x;
+    int popup_y = fallback.y;
+    if (const Object* hero = instance_first(type_player)) {
+        popup_x = hero->x + hero->sprite->bbox_left - 8;
+        popup_y = hero->y + hero->sprite->bbox_top - 24;
+    }
+    instance_create(popup_x, popup_y, popup_type, amount);
 }
 
 } // namespace qir_tuln::game

@@ -55,4 +55,7 @@ public:
     void set_amount(int amount);
 };
 
+// A label of that type and amount over the hero's head, or at fallback's position without a hero.
+void popup_over_hero(int popup_type, int amount, const Object& fallback);
+
 } // namespace qir_tuln::game

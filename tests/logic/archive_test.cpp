@@ -6,6 +6,7 @@
 #include "tests/support/engine_state.h"
 #include "tests/support/temp_folder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -200,6 +201,46 @@ TEST_F(ArchiveTest, MemberNamesMatchExactly)
         Bytes out;
         EXPECT_EQ(read_resource(near_miss, out), ResourceRead::not_found) << near_miss;
     }
+}
+
+TEST_F(ArchiveTest, BrowsedPathsFindTheirMembersAndFoldersListTheirEntries)
+{
+    write_file("data.tra", build_archive({{"rooms/a.trm", bytes_of("a")},
+                                          {"rooms/castle/hall.trm", bytes_of("hall")},
+                                          {"rooms/castle/yard.trm", bytes_of("yard")},
+                                          {"startup.trm", bytes_of("s")}}));
+    register_archive("data.tra");
+    // Paths as a folder browser builds them: "." first, steps joined by slashes.
+    const struct {
+        const char* path;
+        const char* member; // null: not found
+    } cases[] = {
+        {"./rooms/a.trm", "rooms/a.trm"},
+        {"./rooms/castle/../a.trm", "rooms/a.trm"},
+        {"./rooms//castle/hall.trm", "rooms/castle/hall.trm"},
+        {"./../rooms/a.trm", nullptr},
+        {"./rooms", nullptr},
+        {".", nullptr},
+    };
+    for (const auto& c : cases) {
+        const ResourceLocation where = find_resource(c.path);
+        EXPECT_EQ(where.found, c.member != nullptr) << c.path;
+        Bytes out;
+        EXPECT_EQ(read_resource(c.path, out), c.member ? ResourceRead::ok : ResourceRead::not_found) << c.path;
+        if (c.member) {
+            EXPECT_EQ(where.member, c.member) << c.path;
+        }
+    }
+
+    const auto sorted = [](std::vector<std::string> names) {
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(sorted(archive_folder_entries(".")), (std::vector<std::string>{"rooms", "startup.trm"}));
+    EXPECT_EQ(sorted(archive_folder_entries("./rooms")), (std::vector<std::string>{"a.trm", "castle"}));
+    EXPECT_EQ(sorted(archive_folder_entries("./rooms/castle/")), (std::vector<std::string>{"hall.trm", "yard.trm"}));
+    EXPECT_TRUE(archive_folder_entries("./rooms/castle/..").size() == 2);
+    EXPECT_TRUE(archive_folder_entries("./nowhere").empty());
 }
 
 TEST_F(ArchiveTest, FolderNamedLikeTheResourceIsNotALooseFile)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/archive.h"
+#include "engine/archive_writer.h"
 #include "engine/debug/debug_load_room.h"
 #include "engine/debug/debug_main_screen.h"
 #include "engine/debug/debug_menu.h"
@@ -175,6 +177,30 @@ TEST_F(DebugMenuScreens, ListingSortsWithoutCaseAfterTheDotEntries)
     room_file_list = {"kept"};
     list_directory("Sub");
     EXPECT_EQ(room_file_list, (std::vector<std::string>{"kept", ".", ".."}));
+}
+
+TEST_F(DebugMenuScreens, TheBrowserShowsTheRoomsInTheArchivesBesideTheLooseOnes)
+{
+    std::filesystem::create_directory("rooms");
+    touch("rooms/Loose.trm");
+    touch("rooms/b.trm");
+    std::string error;
+    ASSERT_TRUE(write_archive_file(
+        "data.tra", {{"rooms/a.trm", {1}}, {"rooms/b.trm", {2}}, {"rooms/castle/hall.trm", {3}}}, &error))
+        << error;
+    ASSERT_TRUE(register_archive("data.tra"));
+
+    list_directory("./rooms");
+    EXPECT_EQ(room_file_list, (std::vector<std::string>{".", "..", "a.trm", "b.trm", "castle", "Loose.trm"}));
+    // A folder only the archives hold is listed all the same.
+    clear_room_file_list();
+    list_directory("./rooms/castle");
+    EXPECT_EQ(room_file_list, (std::vector<std::string>{".", "..", "hall.trm"}));
+    // Back up through it: the loose files are there again.
+    clear_room_file_list();
+    list_directory("./rooms/castle/..");
+    EXPECT_EQ(room_file_list, (std::vector<std::string>{".", "..", "a.trm", "b.trm", "castle", "Loose.trm"}));
+    reset_archive_registry();
 }
 
 TEST_F(DebugMenuScreens, LoadRoomPagesTwentyEightNames)
