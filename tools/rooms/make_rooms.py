@@ -264,9 +264,9 @@ def worldmap():
     for c, row in ((32, 5), (37, 6), (33, 9)):
         r.put(c, row, 142)
     # The castle, its village and the woods round it.
-    r.put(6, 9, 157), r.put(7, 9, 158), r.put(8, 9, 159)
-    r.put(6, 10, 173), r.put(7, 10, 174), r.put(8, 10, 175)
-    r.put(6, 11, 189), r.put(7, 11, 190), r.put(8, 11, 191)
+    for dr in range(3):  # 3 x 3, its gate (190) above the castle's node
+        for dc in range(3):
+            r.put(6 + dc, 9 + dr, 157 + 16 * dr + dc)
     for c, row in ((3, 13), (4, 14), (10, 14), (11, 13)):
         r.put(c, row, 143)
     for c, row in ((2, 3), (4, 2), (9, 4), (12, 6), (2, 8), (3, 17), (12, 19), (14, 17), (1, 20), (10, 21)):
@@ -278,9 +278,9 @@ def worldmap():
     for c, row in ((19, 9), (26, 11), (15, 7), (2, 12)):
         r.put(c, row, 137)
     # The tower: its top row must stand at (544, 48) and (560, 48).
-    r.put(34, 3, 192), r.put(35, 3, 193)
-    r.put(34, 4, 208), r.put(35, 4, 209)
-    r.put(34, 5, 224), r.put(35, 5, 225)
+    for dr in range(3):
+        for dc in range(2):
+            r.put(34 + dc, 3 + dr, 192 + 16 * dr + dc)
 
     hidden = 64
     paths = [[None] * cols for _ in range(rows)]
