@@ -7,8 +7,12 @@
 #include <memory>
 
 #include "engine/debug/debug_backgrounds.h"
+#include "engine/debug/debug_collision.h"
 #include "engine/debug/debug_draw.h"
 #include "engine/debug/debug_instances.h"
+#include "engine/debug/debug_load_room.h"
+#include "engine/debug/debug_main_screen.h"
+#include "engine/debug/debug_overlay.h"
 #include "engine/gfx/draw.h"
 #include "engine/gfx/gl_state.h"
 #include "engine/gfx/screen.h"
@@ -176,17 +180,21 @@ void debug_menu_set_sub_mode(int sub_mode)
 void reset_debug_menu_state()
 {
     debug_menu = DebugMenu{};
-    current_canvas = &gl_canvas;
 }
 
 DebugScreenPass debug_screen_pass(DebugMenuScreen screen)
 {
     // Each screen adds its case here.
     switch (screen) {
+    case DebugMenuScreen::main_screen: return [](int, int) { debug_menu_main_screen(); };
+    case DebugMenuScreen::load_room_screen: return [](int, int) { debug_menu_load_room(); };
+    case DebugMenuScreen::overlay_screen: return [](int, int) { debug_menu_overlay_options(); };
     case DebugMenuScreen::backgrounds_screen: return [](int, int) { debug_menu_backgrounds(); };
     case DebugMenuScreen::edit_background_screen: return [](int, int) { debug_menu_edit_background(); };
     case DebugMenuScreen::instances_screen: return &debug_menu_instances;
     case DebugMenuScreen::edit_instance_screen: return &debug_menu_edit_instance;
+    case DebugMenuScreen::collision_layers_screen: return &debug_menu_collision_layers;
+    case DebugMenuScreen::game_extras_screen: return [](int, int) { debug_menu_game_extras(); };
     default: return nullptr;
     }
 }

@@ -41,7 +41,6 @@ protected:
     void SetUp() override
     {
         reset_engine_state();
-        set_debug_canvas(&canvas); // the reset put the GL one back
         allocate_input_state(SDL_NUM_SCANCODES);
         set_object_factory(&probe_factory);
         set_object_class_namespace("qir_tuln::testing::");
