@@ -18,7 +18,7 @@
 #include "engine/object.h"
 #include "engine/sprite.h"
 #include "tests/support/engine_state.h"
-#include "tests/support/key_presses.h"
+#include "tests/support/key_edges.h"
 #include "tests/support/recording_canvas.h"
 
 namespace qir_tuln::testing {
@@ -173,7 +173,7 @@ TEST_F(DebugEditors, EscapeFromAnEmptyListPutsTheMainCursorOnItsItem)
 TEST_F(DebugEditors, EditingANumberRow)
 {
     struct Step {
-        std::initializer_list<SDL_Scancode> keys;
+        SDL_Scancode key; // unknown: none
         const char* typed;
         int value;
         const char* text;
@@ -189,18 +189,24 @@ TEST_F(DebugEditors, EditingANumberRow)
          DebugMenuScreen::edit_background_screen,
          0,
          37,
-         {{{}, "", 37, "37"}, {{SDL_SCANCODE_BACKSPACE}, "", 3, "3"}, {{SDL_SCANCODE_BACKSPACE}, "q", 0, "0"}}},
-        {"digits typed into y", DebugMenuScreen::edit_instance_screen, 1, 4, {{{}, "", 4, "4"}, {{}, "2", 42, "42"}}},
+         {{SDL_SCANCODE_UNKNOWN, "", 37, "37"},
+          {SDL_SCANCODE_BACKSPACE, "", 3, "3"},
+          {SDL_SCANCODE_BACKSPACE, "q", 0, "0"}}},
+        {"digits typed into y",
+         DebugMenuScreen::edit_instance_screen,
+         1,
+         4,
+         {{SDL_SCANCODE_UNKNOWN, "", 4, "4"}, {SDL_SCANCODE_UNKNOWN, "2", 42, "42"}}},
         {"right negates the custom int",
          DebugMenuScreen::edit_instance_screen,
          2,
          9,
-         {{{SDL_SCANCODE_RIGHT}, "", -9, "-9"}}},
+         {{SDL_SCANCODE_RIGHT, "", -9, "-9"}}},
         {"keypad minus on the most negative int",
          DebugMenuScreen::edit_background_screen,
          1,
          INT_MIN,
-         {{{SDL_SCANCODE_KP_MINUS}, "", INT_MIN, "-2147483648"}}},
+         {{SDL_SCANCODE_KP_MINUS, "", INT_MIN, "-2147483648"}}},
     };
     for (const auto& c : cases) {
         reset_object_registries();
@@ -217,7 +223,8 @@ TEST_F(DebugEditors, EditingANumberRow)
         debug_menu_set_sub_mode(c.row);
         set_text_input("NaN");
         for (const Step& step : c.steps) {
-            press_keys(step.keys);
+            if (step.key == SDL_SCANCODE_UNKNOWN) press_keys({});
+            else press_keys({step.key});
             type_text(step.typed);
             set_view_position(0, 0);
             debug_screen_pass(c.screen)(0, 0);
