@@ -57,9 +57,7 @@ public:
         case DebugShapeStyle::fill: draw_rectangle(x1, y1, x2, y2, c.r, c.g, c.b, c.a); break;
         case DebugShapeStyle::fill_culled: draw_rectangle_culled(x1, y1, x2, y2, c.r, c.g, c.b, c.a); break;
         case DebugShapeStyle::outline: draw_rectangle_outline(x1, y1, x2, y2, c.r, c.g, c.b, c.a); break;
-        case DebugShapeStyle::outline_culled:
-            if (rectangle_meets_view(x1, y1, x2, y2)) draw_rectangle_outline(x1, y1, x2, y2, c.r, c.g, c.b, c.a);
-            break;
+        case DebugShapeStyle::outline_culled: draw_rectangle_outline_culled(x1, y1, x2, y2, c.r, c.g, c.b, c.a); break;
         }
     }
 
@@ -93,16 +91,6 @@ public:
     void sprite(int x, int y, const Sprite& sprite, float scale_x, float scale_y) override
     {
         sprite.draw_transformed(x, y, 0, 0, scale_x, scale_y, 0.0f);
-    }
-
-private:
-    static bool rectangle_meets_view(int x1, int y1, int x2, int y2)
-    {
-        const int min_x = x1 < x2 ? x1 : x2;
-        const int max_x = x1 < x2 ? x2 : x1;
-        const int min_y = y1 < y2 ? y1 : y2;
-        const int max_y = y1 < y2 ? y2 : y1;
-        return max_y >= view.y && min_y < view.y + view.height && max_x >= view.x && min_x < view.x + view.width;
     }
 };
 
