@@ -3,6 +3,7 @@
 #include <SDL_scancode.h>
 
 #include "engine/debug/debug_draw.h"
+#include "engine/debug/debug_variables.h"
 #include "engine/gfx/draw.h"
 #include "engine/gfx/screen.h"
 #include "engine/input/input.h"
@@ -146,6 +147,7 @@ DebugScreenPass debug_screen_pass(DebugMenuScreen screen)
 {
     // Each screen adds its case here.
     switch (screen) {
+    case DebugMenuScreen::watched_variables_screen: return &debug_menu_watched_variables;
     default: return nullptr;
     }
 }

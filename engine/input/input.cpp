@@ -668,6 +668,18 @@ void start_text_input()
     text_input_active = true;
 }
 
+void set_text_input(const std::string& text)
+{
+    text_input = text;
+}
+
+void stop_text_input()
+{
+    if (!text_input_active) return;
+    SDL_StopTextInput();
+    text_input_active = false;
+}
+
 std::string describe_binding(const InputBinding& b)
 {
     const bool multi = gamepads.size() > 1;

@@ -109,6 +109,10 @@ std::optional<int> gamepad_axis(int pad_index, int axis);
 
 // Starts SDL text input once.
 void start_text_input();
+// Replaces the typed text (the debug editors start from "NaN").
+void set_text_input(const std::string& text);
+// Stops SDL text input when it runs.
+void stop_text_input();
 
 // The display text of a binding, from the string tables.
 std::string describe_binding(const InputBinding& binding);

@@ -5,6 +5,7 @@
 #include "engine/collision.h"
 #include "engine/database.h"
 #include "engine/debug/debug_screen.h"
+#include "engine/debug/debug_variables.h"
 #include "engine/engine.h"
 #include "engine/gfx/background.h"
 #include "engine/gfx/transition.h"
@@ -20,6 +21,7 @@ namespace qir_tuln::testing {
 void reset_engine_state()
 {
     reset_debug_menu_state();
+    reset_watched_variables();
     reset_transition_state();
     clear_background_list();
     reset_object_registries();
