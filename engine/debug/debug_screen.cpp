@@ -3,6 +3,7 @@
 #include <SDL_scancode.h>
 
 #include "engine/debug/debug_draw.h"
+#include "engine/debug/debug_engine_settings.h"
 #include "engine/debug/debug_variables.h"
 #include "engine/gfx/draw.h"
 #include "engine/gfx/screen.h"
@@ -148,6 +149,7 @@ DebugScreenPass debug_screen_pass(DebugMenuScreen screen)
     // Each screen adds its case here.
     switch (screen) {
     case DebugMenuScreen::watched_variables_screen: return &debug_menu_watched_variables;
+    case DebugMenuScreen::engine_settings_screen: return &debug_menu_engine_settings;
     default: return nullptr;
     }
 }
