@@ -263,6 +263,16 @@ void resume_audio_on_focus_gain()
     paused_for_focus_loss = false;
 }
 
+void pause_sound_channels()
+{
+    if (audio_open) Mix_Pause(-1);
+}
+
+void resume_sound_channels()
+{
+    if (audio_open) Mix_Resume(-1);
+}
+
 void set_audio_request_observer(AudioRequestObserver observer)
 {
     audio_request_observer = observer;
@@ -348,6 +358,11 @@ void set_music_volume(int volume)
 {
     if (!audio_open) return;
     Mix_VolumeMusic(clamp_volume(volume));
+}
+
+int music_volume()
+{
+    return audio_open ? Mix_VolumeMusic(-1) : 0;
 }
 
 void set_sound_volume(int volume)

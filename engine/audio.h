@@ -26,6 +26,9 @@ void pause_audio_on_focus_loss();
 // The window regained focus after a loss: the channels resume, and the music unless it was paused
 // before the loss.
 void resume_audio_on_focus_gain();
+// Every sound channel (not the music) pauses or resumes: the debug menu freezes the game's sounds.
+void pause_sound_channels();
+void resume_sound_channels();
 
 struct SoundTableEntry {
     int id;
@@ -98,6 +101,8 @@ void release_music();
 
 // Mixer volumes 0..128 (values outside are clamped): the music, every sound channel, or both.
 void set_music_volume(int volume);
+// The music's mixer volume; 0 while the mixer is closed.
+int music_volume();
 void set_sound_volume(int volume);
 void apply_volumes(int music, int sound);
 

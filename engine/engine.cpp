@@ -14,6 +14,7 @@
 #include "engine/camera.h"
 #include "engine/database.h"
 #include "engine/debug/debug_menu.h"
+#include "engine/debug/debug_overlay.h"
 #include "engine/gfx/background.h"
 #include "engine/gfx/display.h"
 #include "engine/gfx/draw.h"
@@ -213,6 +214,11 @@ void set_game_banner(const GameBanner& banner)
     game_banner = banner;
 }
 
+const GameBanner& installed_game_banner()
+{
+    return game_banner;
+}
+
 void restart_second_counters()
 {
     second_start_ticks = SDL_GetTicks();
@@ -341,7 +347,7 @@ bool main_loop_pass(bool pace)
     pump_events();
 
     bool count = true;
-    if (debug_menu_open) { // the open debug menu takes the whole pass
+    if (debug_menu.open) { // the open debug menu takes the whole pass
         debug_menu_pass();
     } else if (key_pressed(SDL_SCANCODE_F9)) { // F9 opens the debug menu in debug mode; the pass does nothing else
         if (debug_mode) debug_menu_open_menu();

@@ -43,6 +43,8 @@ struct GameBanner {
 
 // Installs the game's banner line (start-up, before engine_startup prints it).
 void set_game_banner(const GameBanner& banner);
+// The banner installed, empty before.
+const GameBanner& installed_game_banner();
 
 struct CommandLine {
     bool debug = false;

@@ -2,8 +2,12 @@
 
 #include <SDL_scancode.h>
 
+#include "engine/debug/debug_collision.h"
 #include "engine/debug/debug_draw.h"
 #include "engine/debug/debug_engine_settings.h"
+#include "engine/debug/debug_load_room.h"
+#include "engine/debug/debug_main_screen.h"
+#include "engine/debug/debug_overlay.h"
 #include "engine/debug/debug_variables.h"
 #include "engine/gfx/draw.h"
 #include "engine/gfx/screen.h"
@@ -141,14 +145,18 @@ void debug_menu_set_sub_mode(int sub_mode)
 void reset_debug_menu_state()
 {
     debug_menu = DebugMenu{};
-    current_canvas = &gl_canvas;
 }
 
 DebugScreenPass debug_screen_pass(DebugMenuScreen screen)
 {
     // Each screen adds its case here.
     switch (screen) {
+    case DebugMenuScreen::main_screen: return [](int, int) { debug_menu_main_screen(); };
+    case DebugMenuScreen::load_room_screen: return [](int, int) { debug_menu_load_room(); };
+    case DebugMenuScreen::overlay_screen: return [](int, int) { debug_menu_overlay_options(); };
     case DebugMenuScreen::watched_variables_screen: return &debug_menu_watched_variables;
+    case DebugMenuScreen::collision_layers_screen: return &debug_menu_collision_layers;
+    case DebugMenuScreen::game_extras_screen: return [](int, int) { debug_menu_game_extras(); };
     case DebugMenuScreen::engine_settings_screen: return &debug_menu_engine_settings;
     default: return nullptr;
     }

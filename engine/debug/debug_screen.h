@@ -52,7 +52,7 @@ void debug_menu_set_cursor(int cursor);
 void debug_menu_set_page(int page);
 void debug_menu_select(int selected);
 void debug_menu_set_sub_mode(int sub_mode);
-// Everything back to its start-up value, the canvas to the GL one.
+// The menu state back to its start-up value. The canvas stays: a test's recorder outlives resets.
 void reset_debug_menu_state();
 
 // One pass of a screen. The saved view is the view position the frame put aside for the pass.

@@ -27,6 +27,10 @@ bool is_interaction_mode_change(const SDL_Event& event);
 // Regular files directly inside folder whose name ends with suffix, sorted by name.
 std::vector<std::string> list_files(const std::string& folder, const std::string& suffix);
 
+// Every entry of folder, files and folders alike: "." and ".." first, then the others sorted
+// case-insensitively (as the Windows listing came out). Empty when the folder cannot be listed.
+std::vector<std::string> list_directory(const std::string& folder);
+
 // How writing a whole file went.
 enum class FileWrite { done, cannot_create, cannot_write };
 

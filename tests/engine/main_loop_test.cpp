@@ -154,7 +154,7 @@ TEST_F(MainLoop, F9PassDoesNothingWithoutTestPlay)
     ASSERT_TRUE(qir_tuln::testing::run_passes(1));
     EXPECT_EQ(a->steps, 0);
     EXPECT_EQ(a->draws, 0);
-    EXPECT_FALSE(debug_menu_open);
+    EXPECT_FALSE(debug_menu.open);
     qir_tuln::testing::push_key_up(SDL_SCANCODE_F9);
     ASSERT_TRUE(qir_tuln::testing::run_passes(1));
     EXPECT_EQ(a->steps, 1);

@@ -8,6 +8,7 @@
 #include "engine/gfx/screen.h"
 #include "engine/input/input.h"
 #include "tests/support/engine_state.h"
+#include "tests/support/key_edges.h"
 #include "tests/support/recording_canvas.h"
 #include "tests/support/scoped_value.h"
 
@@ -22,24 +23,6 @@ protected:
         allocate_input_state(SDL_NUM_SCANCODES);
     }
     void TearDown() override { testing::reset_engine_state(); }
-
-    // One pass's key edges: these keys went down, every other key is up.
-    static void press(std::initializer_list<SDL_Scancode> keys)
-    {
-        begin_input_frame();
-        for (int i = 0; i < key_count; ++i)
-            if (keys_held[i] != 0) handle_event(key_event(SDL_KEYUP, static_cast<SDL_Scancode>(i)));
-        begin_input_frame();
-        for (SDL_Scancode key : keys) handle_event(key_event(SDL_KEYDOWN, key));
-    }
-
-    static SDL_Event key_event(std::uint32_t type, SDL_Scancode key)
-    {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.scancode = key;
-        return e;
-    }
 };
 
 TEST_F(DebugScreen, RowsPerPageAndPageCount)
@@ -110,7 +93,7 @@ TEST_F(DebugScreen, ListKeysMoveAndWrap)
         debug_menu_set_page(c.page);
         debug_menu_set_cursor(c.cursor);
         const DebugPage page = debug_menu_page(28);
-        press(c.keys);
+        testing::press_keys(c.keys);
         const DebugListKeys keys = debug_menu_list_keys(page);
         EXPECT_EQ(debug_menu.page, c.page_after) << c.name;
         EXPECT_EQ(debug_menu.cursor, c.cursor_after) << c.name;
@@ -134,7 +117,7 @@ TEST_F(DebugScreen, CursorOrderDecidesWhenBothArrowsWentDown)
     };
     for (const auto& c : cases) {
         debug_menu_set_cursor(c.cursor);
-        press(c.keys);
+        testing::press_keys(c.keys);
         debug_menu_move_cursor(9, c.order);
         EXPECT_EQ(debug_menu.cursor, c.after) << c.cursor;
     }

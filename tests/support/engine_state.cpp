@@ -4,6 +4,9 @@
 #include "engine/camera.h"
 #include "engine/collision.h"
 #include "engine/database.h"
+#include "engine/debug/debug_load_room.h"
+#include "engine/debug/debug_menu.h"
+#include "engine/debug/debug_overlay.h"
 #include "engine/debug/debug_screen.h"
 #include "engine/debug/debug_variables.h"
 #include "engine/engine.h"
@@ -21,6 +24,9 @@ namespace qir_tuln::testing {
 void reset_engine_state()
 {
     reset_debug_menu_state();
+    reset_debug_menu_frame();
+    reset_debug_overlay_flags();
+    reset_room_browser();
     reset_watched_variables();
     reset_transition_state();
     clear_background_list();
