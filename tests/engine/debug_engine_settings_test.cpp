@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/debug/debug_menu.h"
 #include "engine/debug/debug_screen.h"
 #include "engine/debug/debug_variables.h"
 #include "engine/engine.h"
@@ -62,13 +63,18 @@ struct EngineSettings : ::testing::Test {
     void SetUp() override
     {
         qir_tuln::testing::reset_world();
-        debug_menu_set_open(true);
+        debug_menu_open_menu();
         debug_menu_go_to(DebugMenuScreen::engine_settings_screen, 0);
         set_text_input("NaN");
     }
     void TearDown() override
     {
-        pass({});
+        // F9 closes the menu, which gives back the text input state of its opening.
+        for (SDL_Scancode key : held) qir_tuln::testing::push_key_up(key);
+        qir_tuln::testing::push_key_down(SDL_SCANCODE_F9);
+        EXPECT_TRUE(main_loop_pass(false));
+        EXPECT_FALSE(debug_menu.open);
+        qir_tuln::testing::push_key_up(SDL_SCANCODE_F9);
         tv_shader_off();
         gfx::set_wireframe(false);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -80,8 +86,9 @@ struct EngineSettings : ::testing::Test {
         qir_tuln::testing::reset_world();
     }
 
-    // One pass of the screen: the keys of the last pass go up, these go down, the text is typed.
-    void pass(std::initializer_list<SDL_Scancode> keys, const char* typed = "")
+    // One pass of the loop with the menu open on the screen: the keys of the last pass go up,
+    // these go down, the text is typed.
+    void pass(std::initializer_list<SDL_Scancode> keys, const char* typed = "", bool paced = false)
     {
         for (SDL_Scancode key : held) qir_tuln::testing::push_key_up(key);
         held.assign(keys.begin(), keys.end());
@@ -92,8 +99,8 @@ struct EngineSettings : ::testing::Test {
             std::strncpy(e.text.text, typed, sizeof e.text.text - 1);
             SDL_PushEvent(&e);
         }
-        pump_events();
-        debug_screen_pass(DebugMenuScreen::engine_settings_screen)(0, 0);
+        ASSERT_TRUE(main_loop_pass(paced));
+        ASSERT_TRUE(debug_menu.open);
     }
 
     // Return on a row flips its bool.
@@ -154,21 +161,27 @@ TEST_F(EngineSettings, TargetFpsFollowsEveryKeystrokeKeptToOneToAThousand)
 TEST_F(EngineSettings, TheLoopPacesToTheTargetTypedIn)
 {
     set_pacing_clock(&fake_clock);
-    pass({});
-    pass({SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_BACKSPACE}, "30");
-    ASSERT_EQ(target_fps, 30);
-    for (int fps : {30, 3}) {
-        SCOPED_TRACE(fps);
-        debug_menu_set_open(false);
-        for (int i = 0; i < 3; ++i) {
-            ASSERT_TRUE(main_loop_pass(true));
-            const double seconds =
-                static_cast<double>(fake_now - frame_start_counter) / static_cast<double>(perf_frequency);
-            EXPECT_GE(seconds, 1.0 / fps);
-            EXPECT_LT(seconds, 1.0 / fps + 0.0001);
-        }
-        debug_menu_set_open(true);
-        pass({SDL_SCANCODE_BACKSPACE});
+    const struct {
+        std::initializer_list<SDL_Scancode> keys;
+        const char* typed;
+        int fps;
+    } steps[] = {
+        {{SDL_SCANCODE_DOWN}, "", 60},
+        {{SDL_SCANCODE_UP}, "", 60},
+        {{SDL_SCANCODE_BACKSPACE}, "", 6},
+        {{}, "", 6},
+        {{}, "3", 63},
+        {{SDL_SCANCODE_BACKSPACE}, "", 6},
+        {{SDL_SCANCODE_BACKSPACE}, "", 1},
+    };
+    for (const auto& s : steps) {
+        pass(s.keys, s.typed, true);
+        ASSERT_EQ(target_fps, s.fps);
+        // The pass that typed the rate already waits for it.
+        const double seconds =
+            static_cast<double>(fake_now - frame_start_counter) / static_cast<double>(perf_frequency);
+        EXPECT_GE(seconds, 1.0 / s.fps) << s.fps;
+        EXPECT_LT(seconds, 1.0 / s.fps + 0.0001) << s.fps;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/object.h"
 #include "tests/support/engine_state.h"
+#include "tests/support/key_edges.h"
 #include "tests/support/recording_canvas.h"
 
 namespace qir_tuln {
@@ -85,7 +86,6 @@ protected:
     void SetUp() override
     {
         testing::reset_engine_state();
-        set_debug_canvas(&canvas); // the reset put the GL canvas back
         allocate_input_state(SDL_NUM_SCANCODES);
         debug_menu_set_open(true);
         debug_menu_set_screen(DebugMenuScreen::watched_variables_screen);
@@ -96,11 +96,7 @@ protected:
     // One pass: these keys went down (every other key up) and this text was typed, then the screen.
     void pass(std::initializer_list<SDL_Scancode> keys = {}, const char* typed = "")
     {
-        begin_input_frame();
-        for (int i = 0; i < key_count; ++i)
-            if (keys_held[i] != 0) handle_event(key_event(SDL_KEYUP, static_cast<SDL_Scancode>(i)));
-        begin_input_frame();
-        for (SDL_Scancode key : keys) handle_event(key_event(SDL_KEYDOWN, key));
+        testing::press_keys(keys);
         if (*typed != '\0') {
             SDL_Event e{};
             e.type = SDL_TEXTINPUT;
@@ -109,14 +105,6 @@ protected:
         }
         canvas.calls.clear();
         debug_screen_pass(debug_menu.screen)(0, 0);
-    }
-
-    static SDL_Event key_event(std::uint32_t type, SDL_Scancode key)
-    {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.scancode = key;
-        return e;
     }
 };
 
