@@ -49,9 +49,7 @@ public:
         case DebugShapeStyle::fill: draw_rectangle(x1, y1, x2, y2, c.r, c.g, c.b, c.a); break;
         case DebugShapeStyle::fill_culled: draw_rectangle_culled(x1, y1, x2, y2, c.r, c.g, c.b, c.a); break;
         case DebugShapeStyle::outline: draw_rectangle_outline(x1, y1, x2, y2, c.r, c.g, c.b, c.a); break;
-        case DebugShapeStyle::outline_culled:
-            if (rectangle_meets_view(x1, y1, x2, y2)) draw_rectangle_outline(x1, y1, x2, y2, c.r, c.g, c.b, c.a);
-            break;
+        case DebugShapeStyle::outline_culled: draw_rectangle_outline_culled(x1, y1, x2, y2, c.r, c.g, c.b, c.a); break;
         }
     }
 
@@ -64,16 +62,6 @@ public:
     void ellipse(int cx, int cy, int rx, int ry, DebugColour c, bool filled) override
     {
         draw_ellipse(cx, cy, rx, ry, c.r, c.g, c.b, c.a, filled);
-    }
-
-private:
-    static bool rectangle_meets_view(int x1, int y1, int x2, int y2)
-    {
-        const int min_x = x1 < x2 ? x1 : x2;
-        const int max_x = x1 < x2 ? x2 : x1;
-        const int min_y = y1 < y2 ? y1 : y2;
-        const int max_y = y1 < y2 ? y2 : y1;
-        return max_y >= view.y && min_y < view.y + view.height && max_x >= view.x && min_x < view.x + view.width;
     }
 };
 

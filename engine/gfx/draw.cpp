@@ -141,10 +141,16 @@ void draw_rectangle_outline(int x1, int y1, int x2, int y2, std::uint8_t r, std:
     outline(x1, y1, x2, y2, r, g, b, a);
 }
 
-void debug_draw_rect(int x1, int y1, int x2, int y2, std::uint8_t red)
+void draw_rectangle_outline_culled(int x1, int y1, int x2, int y2, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                   std::uint8_t a)
 {
     if (box_meets_view(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)))
-        outline(x1, y1, x2, y2, red, 255, 0, 255);
+        outline(x1, y1, x2, y2, r, g, b, a);
+}
+
+void debug_draw_rect(int x1, int y1, int x2, int y2, std::uint8_t red)
+{
+    draw_rectangle_outline_culled(x1, y1, x2, y2, red, 255, 0, 255);
 }
 
 int ellipse_segments(int r)

@@ -51,6 +51,9 @@ void draw_rectangle_culled(int x1, int y1, int x2, int y2, std::uint8_t r, std::
                            std::uint8_t a);
 void draw_rectangle_outline(int x1, int y1, int x2, int y2, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                             std::uint8_t a);
+// The outline only when the rectangle meets the view.
+void draw_rectangle_outline_culled(int x1, int y1, int x2, int y2, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                   std::uint8_t a);
 void draw_ellipse(int cx, int cy, int rx, int ry, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a,
                   bool filled);
 void debug_draw_rect(int x1, int y1, int x2, int y2, std::uint8_t red);

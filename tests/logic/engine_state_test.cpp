@@ -13,6 +13,9 @@
 #include "engine/camera.h"
 #include "engine/collision.h"
 #include "engine/database.h"
+#include "engine/debug/debug_load_room.h"
+#include "engine/debug/debug_menu.h"
+#include "engine/debug/debug_overlay.h"
 #include "engine/engine.h"
 #include "engine/gfx/transition.h"
 #include "engine/input/bindings.h"
@@ -130,6 +133,15 @@ TEST(EngineState, EveryServiceIsBackAtAFreshStart)
     setting_volume_music = 3;
     analog_axis_vertical = 1;
     StringTable["GAME_TITLE"] = "Quillmarsch";
+    debug_menu_set_open(true);
+    debug_menu_go_to(DebugMenuScreen::collision_layers_screen, 2);
+    debug_menu_set_page(3);
+    debug_menu_select(4);
+    debug_menu_set_sub_mode(1);
+    debug_menu_room_loaded();
+    toggle_debug_overlay_flag(0);
+    room_browser_folder = "./rooms";
+    room_file_list = {"a.trm"};
 
     qir_tuln::testing::reset_engine_state();
 
@@ -170,6 +182,16 @@ TEST(EngineState, EveryServiceIsBackAtAFreshStart)
     EXPECT_EQ(setting_volume_music, 128);
     EXPECT_EQ(analog_axis_vertical, binding_no_axis);
     EXPECT_TRUE(StringTable.empty());
+    EXPECT_FALSE(debug_menu.open);
+    EXPECT_EQ(debug_menu.screen, DebugMenuScreen::main_screen);
+    EXPECT_EQ(debug_menu.cursor, 0);
+    EXPECT_EQ(debug_menu.page, 1);
+    EXPECT_EQ(debug_menu.selected, 0);
+    EXPECT_EQ(debug_menu.sub_mode, 0);
+    EXPECT_FALSE(debug_menu_frame.room_loaded);
+    EXPECT_FALSE(debug_overlay_flags.active);
+    EXPECT_EQ(room_browser_folder, ".");
+    EXPECT_TRUE(room_file_list.empty());
 
     // The installed factory stays: it is the game's (or the test's) hook, not state.
     EXPECT_NE(instance_create(0, 0, 1, 0), nullptr);
