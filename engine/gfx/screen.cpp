@@ -280,8 +280,10 @@ void rebuild_output_target()
 
     const float zw = static_cast<float>(view.width) * zoom;
     const float zh = static_cast<float>(view.height) * zoom;
-    tv_shader.vertex_resolution[0] = static_cast<float>(padded_size(static_cast<int>(zw)));
-    tv_shader.vertex_resolution[1] = static_cast<float>(padded_size(static_cast<int>(zh)));
+    // The capture's texture at the picture's scale: the shader finds the part of the texture the
+    // capture fills as screen over vertex resolution, whatever the capture factor.
+    tv_shader.vertex_resolution[0] = zw * static_cast<float>(tex_w) / static_cast<float>(captured_w);
+    tv_shader.vertex_resolution[1] = zh * static_cast<float>(tex_h) / static_cast<float>(captured_h);
     tv_shader.screen_resolution[0] = zw;
     tv_shader.screen_resolution[1] = zh;
     if (tv_shader.linked) {
