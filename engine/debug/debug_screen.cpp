@@ -9,10 +9,12 @@
 #include "engine/debug/debug_backgrounds.h"
 #include "engine/debug/debug_collision.h"
 #include "engine/debug/debug_draw.h"
+#include "engine/debug/debug_engine_settings.h"
 #include "engine/debug/debug_instances.h"
 #include "engine/debug/debug_load_room.h"
 #include "engine/debug/debug_main_screen.h"
 #include "engine/debug/debug_overlay.h"
+#include "engine/debug/debug_variables.h"
 #include "engine/gfx/draw.h"
 #include "engine/gfx/gl_state.h"
 #include "engine/gfx/screen.h"
@@ -177,12 +179,14 @@ DebugScreenPass debug_screen_pass(DebugMenuScreen screen)
     case DebugMenuScreen::main_screen: return [](int, int) { debug_menu_main_screen(); };
     case DebugMenuScreen::load_room_screen: return [](int, int) { debug_menu_load_room(); };
     case DebugMenuScreen::overlay_screen: return [](int, int) { debug_menu_overlay_options(); };
+    case DebugMenuScreen::watched_variables_screen: return &debug_menu_watched_variables;
     case DebugMenuScreen::backgrounds_screen: return [](int, int) { debug_menu_backgrounds(); };
     case DebugMenuScreen::edit_background_screen: return [](int, int) { debug_menu_edit_background(); };
     case DebugMenuScreen::instances_screen: return &debug_menu_instances;
     case DebugMenuScreen::edit_instance_screen: return &debug_menu_edit_instance;
     case DebugMenuScreen::collision_layers_screen: return &debug_menu_collision_layers;
     case DebugMenuScreen::game_extras_screen: return [](int, int) { debug_menu_game_extras(); };
+    case DebugMenuScreen::engine_settings_screen: return &debug_menu_engine_settings;
     default: return nullptr;
     }
 }
