@@ -64,6 +64,9 @@ namespace {
 
 GameBanner game_banner;
 
+const PacingClock sdl_pacing_clock{&SDL_GetPerformanceCounter, &SDL_Delay};
+const PacingClock* pacing_clock = &sdl_pacing_clock;
+
 std::uint64_t passes_run = 0;
 bool shut_down = false;
 
@@ -90,12 +93,12 @@ void pace_pass()
     const float period = 1.0f / static_cast<float>(target_fps);
     // One counter read decides the sleep: a second read could see the budget already spent.
     const double elapsed =
-        static_cast<double>(SDL_GetPerformanceCounter() - frame_start_counter) / static_cast<double>(perf_frequency);
+        static_cast<double>(pacing_clock->counter() - frame_start_counter) / static_cast<double>(perf_frequency);
     if (!(period > elapsed)) return;
     const std::uint32_t sleep_ms = pacing_sleep_ms(target_fps, elapsed);
-    if (sleep_ms != 0) SDL_Delay(sleep_ms);
+    if (sleep_ms != 0) pacing_clock->sleep(sleep_ms);
     const double tick = 1.0 / static_cast<double>(perf_frequency);
-    while (static_cast<double>(SDL_GetPerformanceCounter() - frame_start_counter) * tick < period) {
+    while (static_cast<double>(pacing_clock->counter() - frame_start_counter) * tick < period) {
     }
 }
 
@@ -201,7 +204,9 @@ std::uint32_t pacing_sleep_ms(std::uint16_t fps, double elapsed_seconds)
 
 void set_target_fps(int fps)
 {
-    target_fps = static_cast<std::uint16_t>(fps < 1 ? 1 : (fps > 65535 ? 65535 : fps));
+    target_fps = static_cast<std::uint16_t>(fps < target_fps_minimum   ? target_fps_minimum
+                                            : fps > target_fps_maximum ? target_fps_maximum
+                                                                       : fps);
 }
 
 void set_game_banner(const GameBanner& banner)
@@ -223,12 +228,32 @@ void restart_second_counters()
 
 void restart_frame_clock()
 {
-    frame_start_counter = SDL_GetPerformanceCounter();
+    frame_start_counter = pacing_clock->counter();
+}
+
+void set_pacing_clock(const PacingClock* clock)
+{
+    pacing_clock = clock != nullptr ? clock : &sdl_pacing_clock;
 }
 
 void set_frameskip(bool enabled)
 {
     frameskip_enabled = enabled;
+}
+
+void set_skip_render(bool skip)
+{
+    skip_render = skip;
+}
+
+void set_execute_game_logic(bool on)
+{
+    execute_game_logic = on;
+}
+
+void set_execute_game_rendering(bool on)
+{
+    execute_game_rendering = on;
 }
 
 void set_window_inactive(bool inactive)

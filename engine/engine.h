@@ -58,8 +58,11 @@ CommandLine parse_command_line(int argc, const char* const* argv);
 // elapsed_seconds; 0 when the pass is too close to (or past) its budget to sleep safely.
 std::uint32_t pacing_sleep_ms(std::uint16_t fps, double elapsed_seconds);
 
-// Sets the target rate, never below 1 pass per second (every duration divides by it).
+// Sets the target rate, kept to target_fps_minimum .. target_fps_maximum: every duration divides
+// by it, and a 16-bit store of a larger number could wrap to 0.
 void set_target_fps(int fps);
+inline constexpr int target_fps_minimum = 1;
+inline constexpr int target_fps_maximum = 1000;
 
 // Starts a new second for the per-second counters from now, both counts at 0; the shown rates stay.
 void restart_second_counters();
@@ -67,8 +70,20 @@ void restart_second_counters();
 // Frame pacing measures the current frame from now.
 void restart_frame_clock();
 
+// Where pacing reads the time (in perf_frequency ticks a second) and sleeps.
+struct PacingClock {
+    std::uint64_t (*counter)();
+    void (*sleep)(std::uint32_t ms);
+};
+// Test hook: pacing reads clock from now on (it must outlive its use); null brings SDL's back.
+void set_pacing_clock(const PacingClock* clock);
+
 // With frame skip on, every other pass is not drawn.
 void set_frameskip(bool enabled);
+// Whether the next pass skips drawing (turning frame skip off clears it).
+void set_skip_render(bool skip);
+void set_execute_game_logic(bool on);
+void set_execute_game_rendering(bool on);
 
 // While the window is inactive a pass only sleeps and pumps events.
 void set_window_inactive(bool inactive);

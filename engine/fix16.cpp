@@ -1,6 +1,7 @@
 #include "engine/fix16.h"
 
 #include <bit>
+#include <cctype>
 
 namespace qir_tuln {
 
@@ -21,6 +22,16 @@ constexpr std::int32_t with_sign(std::uint32_t mag, bool negative)
 std::int32_t sine_quarter(std::int32_t q)
 {
     return q >= fix16_sine_table_size ? fix16_one : static_cast<std::int32_t>(fix16_sine_table[q]);
+}
+
+bool is_blank(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
 }
 
 } // namespace
@@ -102,6 +113,61 @@ std::int32_t fix16_cos(std::int32_t angle)
 {
     const auto shifted = static_cast<std::uint32_t>(angle) + static_cast<std::uint32_t>(fix16_pi_half);
     return fix16_sin(static_cast<std::int32_t>(shifted));
+}
+
+std::string fix16_to_string(std::int32_t value)
+{
+    const std::uint32_t mag = magnitude(value);
+    std::uint64_t whole = mag >> 16;
+    // Truncated, so below 100000 unless the arithmetic changes; the carry keeps the text right then.
+    std::uint64_t decimals = (static_cast<std::uint64_t>(mag & 0xFFFFu) * 100000u) >> 16;
+    if (decimals >= 100000u) {
+        whole += 1;
+        decimals -= 100000u;
+    }
+    std::string digits = std::to_string(decimals);
+    std::string text = value < 0 ? "-" : "";
+    text += std::to_string(whole);
+    text += '.';
+    text.append(5 - digits.size(), '0');
+    text += digits;
+    return text;
+}
+
+std::int32_t fix16_from_string(const std::string& text)
+{
+    if (text.empty() || text == "-") return 0;
+    std::size_t i = 0;
+    while (i < text.size() && is_blank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+    std::uint32_t whole = 0;
+    int whole_digits = 0;
+    while (i < text.size() && is_digit(text[i])) {
+        if (++whole_digits > 5) return fix16_overflow;
+        whole = whole * 10 + static_cast<std::uint32_t>(text[i++] - '0');
+    }
+    if (whole_digits == 0 || whole > (negative ? 32768u : 32767u)) return fix16_overflow;
+
+    std::uint32_t fraction = 0;
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        ++i;
+        std::int32_t decimals = 0;
+        std::int32_t scale = 1;
+        for (int n = 0; n < 5 && i < text.size() && is_digit(text[i]); ++n) {
+            decimals = decimals * 10 + (text[i++] - '0');
+            scale *= 10;
+        }
+        fraction = static_cast<std::uint32_t>(fix16_div(decimals, scale));
+    }
+    for (; i < text.size(); ++i)
+        if (!is_digit(text[i]) && !is_blank(text[i])) return fix16_overflow;
+
+    const std::uint32_t mag = (whole << 16) + fraction;
+    // -32768 and a fraction would wrap to a positive value.
+    if (mag > (negative ? 0x80000000u : 0x7FFFFFFFu)) return fix16_overflow;
+    return with_sign(mag, negative);
 }
 
 } // namespace qir_tuln

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace qir_tuln {
 
@@ -63,5 +64,14 @@ std::int32_t fix16_sin(std::int32_t angle);
 
 // Cosine, as the sine a quarter turn on (the angle wraps around in 32 bits).
 std::int32_t fix16_cos(std::int32_t angle);
+
+// Sign, whole part, '.', and exactly five decimals, truncated: 0x18000 is "1.50000", INT32_MIN
+// "-32768.00000".
+std::string fix16_to_string(std::int32_t value);
+
+// Typed text to Fix16: the empty text and "-" read 0; otherwise blanks, an optional sign, 1 to 5
+// whole digits (at most 32767, 32768 with '-'), optionally '.' or ',' and up to five decimals,
+// then only digits (ignored) or blanks. Anything else reads fix16_overflow.
+std::int32_t fix16_from_string(const std::string& text);
 
 } // namespace qir_tuln

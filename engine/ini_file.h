@@ -30,6 +30,10 @@ public:
     std::map<std::string, Section> sections;
 };
 
+// atoi's reading (blanks, a sign, the digits that follow; 0 without digits), saturating at the
+// int range instead of overflowing.
+int leading_int(const std::string& text);
+
 // value when it lies in [low, high], otherwise fallback: a number read from a file that the
 // game could not use counts as missing.
 int in_range_or(int value, int low, int high, int fallback);

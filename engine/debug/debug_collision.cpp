@@ -9,7 +9,6 @@
 
 #include "engine/collision.h"
 #include "engine/debug/debug_screen.h"
-#include "engine/gfx/screen.h"
 #include "engine/input/input.h"
 #include "engine/object.h"
 #include "engine/sprite.h"
@@ -22,7 +21,6 @@ constexpr DebugColour shape_fill{0, 255, 0, 16};
 constexpr DebugColour shape_line{0, 255, 0, 255};
 constexpr DebugColour box_fill{255, 255, 0, 16};
 constexpr DebugColour box_line{255, 255, 0, 255};
-constexpr int scroll_step = 5;
 constexpr int collision_rows = 3;
 constexpr int collision_main_item = 5;
 
@@ -94,12 +92,7 @@ void read_keys(int layer_count)
         break;
     default: break;
     }
-    int dx = 0, dy = 0;
-    if (key_held(SDL_SCANCODE_W)) dy -= scroll_step;
-    if (key_held(SDL_SCANCODE_A)) dx -= scroll_step;
-    if (key_held(SDL_SCANCODE_S)) dy += scroll_step;
-    if (key_held(SDL_SCANCODE_D)) dx += scroll_step;
-    if (dx != 0 || dy != 0) set_view_position(view.x + dx, view.y + dy);
+    debug_scroll_view();
     debug_menu_set_sub_mode((grid ? collision_display_grid : 0) | (boxes ? collision_display_hit_boxes : 0));
     if (key_pressed(SDL_SCANCODE_ESCAPE)) debug_menu_back_to_main(collision_main_item);
 }

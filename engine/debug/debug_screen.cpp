@@ -1,16 +1,28 @@
 #include "engine/debug/debug_screen.h"
 
+#include <GL/glew.h>
+#include <SDL_keyboard.h>
 #include <SDL_scancode.h>
 
+#include <memory>
+
+#include "engine/debug/debug_backgrounds.h"
 #include "engine/debug/debug_collision.h"
 #include "engine/debug/debug_draw.h"
+#include "engine/debug/debug_engine_settings.h"
+#include "engine/debug/debug_instances.h"
 #include "engine/debug/debug_load_room.h"
 #include "engine/debug/debug_main_screen.h"
 #include "engine/debug/debug_overlay.h"
+#include "engine/debug/debug_variables.h"
 #include "engine/gfx/draw.h"
+#include "engine/gfx/gl_state.h"
 #include "engine/gfx/screen.h"
+#include "engine/gfx/vbo.h"
 #include "engine/input/input.h"
+#include "engine/sprite.h"
 #include "engine/text/font.h"
+#include "engine/texture.h"
 
 namespace qir_tuln {
 
@@ -61,10 +73,33 @@ public:
     {
         draw_ellipse(cx, cy, rx, ry, c.r, c.g, c.b, c.a, filled);
     }
+
+    void image(int x, int y, const Texture& texture, float scale) override
+    {
+        const float w = scale * static_cast<float>(texture.width);
+        const float h = scale * static_cast<float>(texture.height);
+        const float u = texture.u_max;
+        const float v = texture.v_max;
+        const float q[16] = {0, 0, 0, 0, u, 0, w, 0, u, v, w, h, 0, v, 0, h};
+        // Made and dropped in the pass that shows it: the background's own quad may repeat.
+        const std::unique_ptr<gfx::VBO_Quad> quad(gfx::VBO_Quad::create(q));
+        glTranslatef(static_cast<float>(x - view.x), static_cast<float>(y - view.y), 0.0f);
+        gfx::bind_texture(texture.gl_name);
+        quad->bind();
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        glLoadIdentity();
+    }
+
+    void sprite(int x, int y, const Sprite& sprite, float scale_x, float scale_y) override
+    {
+        sprite.draw_transformed(x, y, 0, 0, scale_x, scale_y, 0.0f);
+    }
 };
 
 GlDebugCanvas gl_canvas;
 DebugCanvas* current_canvas = &gl_canvas;
+
+constexpr int scroll_step = 5;
 
 int truncated(int size, float fraction)
 {
@@ -86,6 +121,10 @@ int wrapped(int value, int rows)
 }
 
 } // namespace
+
+void DebugCanvas::image(int, int, const Texture&, float) {}
+
+void DebugCanvas::sprite(int, int, const Sprite&, float, float) {}
 
 void debug_menu_set_open(bool open)
 {
@@ -140,8 +179,14 @@ DebugScreenPass debug_screen_pass(DebugMenuScreen screen)
     case DebugMenuScreen::main_screen: return [](int, int) { debug_menu_main_screen(); };
     case DebugMenuScreen::load_room_screen: return [](int, int) { debug_menu_load_room(); };
     case DebugMenuScreen::overlay_screen: return [](int, int) { debug_menu_overlay_options(); };
+    case DebugMenuScreen::watched_variables_screen: return &debug_menu_watched_variables;
+    case DebugMenuScreen::backgrounds_screen: return [](int, int) { debug_menu_backgrounds(); };
+    case DebugMenuScreen::edit_background_screen: return [](int, int) { debug_menu_edit_background(); };
+    case DebugMenuScreen::instances_screen: return &debug_menu_instances;
+    case DebugMenuScreen::edit_instance_screen: return &debug_menu_edit_instance;
     case DebugMenuScreen::collision_layers_screen: return &debug_menu_collision_layers;
     case DebugMenuScreen::game_extras_screen: return [](int, int) { debug_menu_game_extras(); };
+    case DebugMenuScreen::engine_settings_screen: return &debug_menu_engine_settings;
     default: return nullptr;
     }
 }
@@ -197,15 +242,20 @@ void debug_draw_right_aligned(int y, const std::string& text)
     draw_white(debug_layout().x(0.95f) - debug_canvas().text_width(text), y, text);
 }
 
+std::string debug_join_lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
+
 void debug_draw_settings_labels(const std::vector<std::string>& labels)
 {
-    std::string block;
-    for (const std::string& label : labels) {
-        if (!block.empty()) block += '\n';
-        block += label;
-    }
     const DebugLayout layout = debug_layout();
-    draw_white(layout.x(0.1f), layout.list_top(), block);
+    draw_white(layout.x(0.1f), layout.list_top(), debug_join_lines(labels));
 }
 
 void debug_draw_settings_value(int row, const std::string& value)
@@ -293,6 +343,27 @@ DebugListKeys debug_menu_list_keys(const DebugPage& page)
     }
     keys.escape = key_pressed(SDL_SCANCODE_ESCAPE);
     return keys;
+}
+
+bool debug_sign_key_pressed()
+{
+    const SDL_Scancode minus = SDL_GetScancodeFromKey(SDLK_MINUS);
+    const SDL_Scancode plus = SDL_GetScancodeFromKey(SDLK_PLUS);
+    // A layout without the key gives the unknown scancode, which any unmapped key sets.
+    return (minus != SDL_SCANCODE_UNKNOWN && key_pressed(minus)) ||
+           (plus != SDL_SCANCODE_UNKNOWN && key_pressed(plus)) || key_pressed(SDL_SCANCODE_KP_MINUS) ||
+           key_pressed(SDL_SCANCODE_KP_PLUS);
+}
+
+void debug_scroll_view()
+{
+    int dx = 0;
+    int dy = 0;
+    if (key_held(SDL_SCANCODE_W)) dy -= scroll_step;
+    if (key_held(SDL_SCANCODE_A)) dx -= scroll_step;
+    if (key_held(SDL_SCANCODE_S)) dy += scroll_step;
+    if (key_held(SDL_SCANCODE_D)) dx += scroll_step;
+    if (dx != 0 || dy != 0) set_view_position(view.x + dx, view.y + dy);
 }
 
 void debug_menu_move_cursor(int rows, DebugKeyOrder order)

@@ -15,6 +15,9 @@
 
 namespace qir_tuln {
 
+class Sprite;
+struct Texture;
+
 enum class DebugMenuScreen : int {
     main_screen = 0,
     load_room_screen = 1,
@@ -93,6 +96,11 @@ public:
     // The engine's debug triangle, in its own green; drawn only when it meets the view.
     virtual void triangle(int x1, int y1, int x2, int y2, int x3, int y3, bool filled) = 0;
     virtual void ellipse(int cx, int cy, int rx, int ry, DebugColour colour, bool filled) = 0;
+    // The texture whole, its image's size times scale, top-left corner at (x, y); a canvas that
+    // has no pictures may leave the two previews undrawn.
+    virtual void image(int x, int y, const Texture& texture, float scale);
+    // The sprite's current cell through Sprite::draw_transformed, top-left corner at (x, y).
+    virtual void sprite(int x, int y, const Sprite& sprite, float scale_x, float scale_y);
 };
 
 // The canvas in use: the GL one unless a test set another.
@@ -122,6 +130,8 @@ void debug_draw_title(const std::string& title);
 void debug_draw_title_note(const std::string& note);
 // Text whose right edge (its widest line) is at 0.95 W.
 void debug_draw_right_aligned(int y, const std::string& text);
+// The lines as one text, one below the other (empty lines kept).
+std::string debug_join_lines(const std::vector<std::string>& lines);
 // The labels as one block of lines at (0.1 W, 0.1 H).
 void debug_draw_settings_labels(const std::vector<std::string>& labels);
 // Row r's value right-aligned at (0.95 W, 0.1 H + r L).
@@ -163,6 +173,13 @@ struct DebugListKeys {
 // The keys of a paged list, read after drawing: Down / Up move the cursor over the rows shown
 // (wrapping), Right / Left the page (wrapping); then Return and Escape are reported.
 DebugListKeys debug_menu_list_keys(const DebugPage& page);
+
+// The '-' or '+' key of the keyboard's layout, keypad minus or keypad plus went down: the editing
+// screens' sign change.
+bool debug_sign_key_pressed();
+
+// W, A, S, D held move the view by 5 pixels this pass (up, left, down, right).
+void debug_scroll_view();
 
 enum class DebugKeyOrder { down_first, up_first };
 

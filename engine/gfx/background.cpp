@@ -785,13 +785,18 @@ Background* find_background_by_index(int index)
     return nullptr;
 }
 
-void background_destroy_last()
+void background_destroy(Background* bg)
 {
-    if (background_list.empty()) return;
-    Background* bg = background_list.back();
-    background_list.pop_back();
+    const auto at = std::find(background_list.begin(), background_list.end(), bg);
+    if (at == background_list.end()) return;
+    background_list.erase(at);
     draw_list_remove(bg);
     delete bg;
+}
+
+void background_destroy_last()
+{
+    if (!background_list.empty()) background_destroy(background_list.back());
 }
 
 void clear_background_list()

@@ -163,6 +163,9 @@ extern std::vector<Background*> background_list;
 Background* background_create(int x, int y, std::uint32_t background_id);
 // The first background of background_list with that index, or null.
 Background* find_background_by_index(int index);
+// Takes the background off background_list and the draw list and deletes it; nothing when it is
+// not in the list. The other backgrounds keep their indexes.
+void background_destroy(Background* bg);
 // Takes the last background of background_list off the list and the draw list and deletes it:
 // the room loader takes back one that would pass the room's budget.
 void background_destroy_last();

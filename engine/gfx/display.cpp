@@ -31,16 +31,22 @@ bool tablet_mode = false;
 
 namespace {
 
-void set_swap_interval(int interval)
-{
-    SDL_GL_SetSwapInterval(interval);
-    swap_interval = SDL_GL_GetSwapInterval();
-}
-
 int window_display()
 {
     const int d = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
     return d < 0 ? 0 : d;
+}
+
+// Whether the swap alone paces the loop, from the window's display mode and target_fps.
+void judge_swap_interval(bool on_at_60_or_less)
+{
+    SDL_DisplayMode current;
+    const bool query_ok = SDL_GetCurrentDisplayMode(window_display(), &current) == 0;
+    const int refresh = query_ok ? current.refresh_rate : 0;
+    const SwapDecision swap = on_at_60_or_less ? decide_swap_interval(query_ok, refresh, target_fps, swap_interval)
+                                               : decide_pacing(query_ok, refresh, target_fps, swap_interval);
+    vsync_paces = swap.vsync_paces;
+    if (swap.interval != -1) set_swap_interval(swap.interval);
 }
 
 void centre_window()
@@ -176,7 +182,18 @@ void set_display_backend(const DisplayBackend* backend)
     installed_display_backend = backend;
 }
 
-SwapDecision decide_swap_interval(bool query_ok, int refresh_rate, int fps, int interval_before)
+void set_swap_interval(int interval)
+{
+    SDL_GL_SetSwapInterval(interval);
+    swap_interval = SDL_GL_GetSwapInterval();
+}
+
+void judge_vsync_pacing()
+{
+    judge_swap_interval(false);
+}
+
+SwapDecision decide_pacing(bool query_ok, int refresh_rate, int fps, int interval_before)
 {
     SwapDecision d{false, -1};
     if (query_ok && refresh_rate == fps) {
@@ -184,6 +201,12 @@ SwapDecision decide_swap_interval(bool query_ok, int refresh_rate, int fps, int 
     } else if (query_ok && refresh_rate < fps) {
         d.interval = 0;
     }
+    return d;
+}
+
+SwapDecision decide_swap_interval(bool query_ok, int refresh_rate, int fps, int interval_before)
+{
+    SwapDecision d = decide_pacing(query_ok, refresh_rate, fps, interval_before);
     if (fps <= 60) d.interval = 1;
     return d;
 }
@@ -247,12 +270,7 @@ void init_window_gl(int width, int height, int bit_depth, int mode, const std::s
 
     create_draw_resources();
 
-    SDL_DisplayMode current;
-    const bool query_ok = SDL_GetCurrentDisplayMode(window_display(), &current) == 0;
-    const SwapDecision swap =
-        decide_swap_interval(query_ok, query_ok ? current.refresh_rate : 0, target_fps, swap_interval);
-    vsync_paces = swap.vsync_paces;
-    if (swap.interval != -1) set_swap_interval(swap.interval);
+    judge_swap_interval(true);
     restart_frame_clock();
 
     int buffer_size = 0, r = 0, g = 0, b = 0, a = 0;

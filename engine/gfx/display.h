@@ -84,5 +84,13 @@ struct SwapDecision {
     int interval; // -1: leave the interval alone
 };
 SwapDecision decide_swap_interval(bool query_ok, int refresh_rate, int fps, int interval_before);
+// The same without the rule that turns the interval on at 60 fps or less.
+SwapDecision decide_pacing(bool query_ok, int refresh_rate, int fps, int interval_before);
+
+// Sets the swap interval and reads back into swap_interval what the context granted.
+void set_swap_interval(int interval);
+// After a change of target_fps: vsync_paces judged again from the window's display, and the
+// interval turned off when the display is slower than the target.
+void judge_vsync_pacing();
 
 } // namespace qir_tuln

@@ -12,6 +12,11 @@ bool texcoord_array_enabled = false;
 bool texturing_enabled = true;
 bool wireframe = false;
 
+void set_wireframe(bool on)
+{
+    wireframe = on;
+}
+
 void reset_gl_state_caches()
 {
     bound_array_buffer = 0;

@@ -18,6 +18,9 @@ extern bool texturing_enabled;
 // Debug setting: draw outlines without textures.
 extern bool wireframe;
 
+// Only the flag: the polygon mode is the caller's (the engine-settings screen sets both).
+void set_wireframe(bool on);
+
 // The state right after context creation: nothing bound, texturing on, both arrays off.
 void reset_gl_state_caches();
 

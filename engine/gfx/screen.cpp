@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iostream>
+#include <vector>
 
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include "engine/binary_io.h"
 #include "engine/gfx/display.h"
 #include "engine/gfx/draw.h"
 #include "engine/gfx/gl_state.h"
 #include "engine/gfx/vbo.h"
 #include "engine/int_range.h"
+#include "engine/log.h"
 #include "engine/texture.h"
 #include "engine/texture_pixels.h"
 
@@ -41,6 +45,69 @@ CaptureSize capture_size()
     const int w = f * view.width;
     const int h = f * view.height;
     return {w, h, padded_size(w), padded_size(h)};
+}
+
+// The GL's log of a shader or program, when it wrote one.
+void print_info_log(std::uint32_t name, bool program)
+{
+    GLint length = 0;
+    if (program) glGetProgramiv(name, GL_INFO_LOG_LENGTH, &length);
+    else glGetShaderiv(name, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 1) return;
+    std::vector<char> log(static_cast<std::size_t>(length));
+    if (program) glGetProgramInfoLog(name, length, nullptr, log.data());
+    else glGetShaderInfoLog(name, length, nullptr, log.data());
+    std::string text(log.data());
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    std::cout << text;
+}
+
+// Compiles the stage from the file; a file that cannot be read fails like a compile, so the
+// report does not depend on how the driver takes an empty source.
+bool compile_shader_file(std::uint32_t shader, const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!read_file_bytes(path, bytes)) return false;
+    const std::string source(bytes.begin(), bytes.end());
+    const char* text = source.c_str();
+    const auto length = static_cast<GLint>(source.size());
+    glShaderSource(shader, 1, &text, &length);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) print_info_log(shader, false);
+    return compiled == GL_TRUE;
+}
+
+void set_uniform(int location, float value)
+{
+    if (location != -1) glUniform1f(location, value);
+}
+
+void set_uniform(int location, const float (&value)[2])
+{
+    if (location != -1) glUniform2f(location, value[0], value[1]);
+}
+
+void look_up_tv_shader_uniforms()
+{
+    const GLuint p = tv_shader.program;
+    tv_shader.time_location = glGetUniformLocation(p, "time");
+    tv_shader.vertex_resolution_location = glGetUniformLocation(p, "vertex_resolution");
+    tv_shader.screen_resolution_location = glGetUniformLocation(p, "screen_resolution");
+    tv_shader.distortion_location = glGetUniformLocation(p, "distortion");
+    tv_shader.gamma_correction_location = glGetUniformLocation(p, "gamma_correction");
+    tv_shader.vignette_location = glGetUniformLocation(p, "vignette");
+}
+
+void forget_tv_shader_uniforms()
+{
+    tv_shader.time_location = -1;
+    tv_shader.vertex_resolution_location = -1;
+    tv_shader.screen_resolution_location = -1;
+    tv_shader.distortion_location = -1;
+    tv_shader.gamma_correction_location = -1;
+    tv_shader.vignette_location = -1;
 }
 
 // A new texture for frame captures; the cache's texture is bound again afterwards.
@@ -213,11 +280,13 @@ void rebuild_output_target()
 
     const float zw = static_cast<float>(view.width) * zoom;
     const float zh = static_cast<float>(view.height) * zoom;
-    tv_shader.vertex_resolution[0] = static_cast<float>(padded_size(static_cast<int>(zw)));
-    tv_shader.vertex_resolution[1] = static_cast<float>(padded_size(static_cast<int>(zh)));
+    // The capture's texture at the picture's scale: the shader finds the part of the texture the
+    // capture fills as screen over vertex resolution, whatever the capture factor.
+    tv_shader.vertex_resolution[0] = zw * static_cast<float>(tex_w) / static_cast<float>(captured_w);
+    tv_shader.vertex_resolution[1] = zh * static_cast<float>(tex_h) / static_cast<float>(captured_h);
     tv_shader.screen_resolution[0] = zw;
     tv_shader.screen_resolution[1] = zh;
-    if (tv_shader.program != 0) {
+    if (tv_shader.linked) {
         use_program(tv_shader.program);
         if (tv_shader.vertex_resolution_location != -1)
             glUniform2f(tv_shader.vertex_resolution_location, tv_shader.vertex_resolution[0],
@@ -336,14 +405,87 @@ void present_with_shader()
     projection_mode = 1;
     glClear(GL_COLOR_BUFFER_BIT);
     gfx::bind_texture(record->gl_name);
-    use_program(tv_shader.program);
-    if (tv_shader.program != 0 && tv_shader.time_location != -1)
+    const std::uint32_t program = tv_shader.linked ? tv_shader.program : 0;
+    use_program(program);
+    if (program != 0 && tv_shader.time_location != -1)
         glUniform1f(tv_shader.time_location, static_cast<float>(SDL_GetTicks()));
     output_quad->bind();
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-    if (tv_shader.program != 0) use_program(0);
+    if (program != 0) use_program(0);
     delete record;
     reset_projection();
+}
+
+void tv_shader_on()
+{
+    if (!GLEW_VERSION_2_0) fatal_error("Can't load shader: OpenGL 2.0 not supported.\n");
+    forget_tv_shader_uniforms();
+    tv_shader.linked = false;
+    tv_shader.program = glCreateProgram();
+    tv_shader.vertex_shader = glCreateShader(GL_VERTEX_SHADER);
+    if (!compile_shader_file(tv_shader.vertex_shader, "shader_vertex.glsl")) {
+        std::cout << "Unable to compile vertex shader " << tv_shader.vertex_shader << "!\n";
+        return;
+    }
+    glAttachShader(tv_shader.program, tv_shader.vertex_shader);
+    tv_shader.fragment_shader = glCreateShader(GL_FRAGMENT_SHADER);
+    if (!compile_shader_file(tv_shader.fragment_shader, "shader_fragment.glsl")) {
+        std::cout << "Unable to compile fragment shader " << tv_shader.fragment_shader << "!\n";
+        return;
+    }
+    glAttachShader(tv_shader.program, tv_shader.fragment_shader);
+    glLinkProgram(tv_shader.program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(tv_shader.program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        std::cout << "Error linking program " << tv_shader.program << "!\n";
+        print_info_log(tv_shader.program, true);
+        return;
+    }
+    tv_shader.linked = true;
+    use_program(tv_shader.program);
+    look_up_tv_shader_uniforms();
+    set_uniform(tv_shader.vertex_resolution_location, tv_shader.vertex_resolution);
+    set_uniform(tv_shader.screen_resolution_location, tv_shader.screen_resolution);
+    set_uniform(tv_shader.distortion_location, tv_shader.distortion);
+    set_uniform(tv_shader.gamma_correction_location, tv_shader.gamma_correction);
+    set_uniform(tv_shader.vignette_location, tv_shader.vignette ? 1.0f : 0.0f);
+    use_program(0);
+}
+
+void tv_shader_off()
+{
+    if (current_program == tv_shader.program) use_program(0);
+    if (tv_shader.program != 0) glDeleteProgram(tv_shader.program);
+    if (tv_shader.vertex_shader != 0) glDeleteShader(tv_shader.vertex_shader);
+    if (tv_shader.fragment_shader != 0) glDeleteShader(tv_shader.fragment_shader);
+    tv_shader.program = 0;
+    tv_shader.vertex_shader = 0;
+    tv_shader.fragment_shader = 0;
+    tv_shader.linked = false;
+    forget_tv_shader_uniforms();
+}
+
+void set_tv_shader_look(float distortion, float gamma_correction, bool vignette)
+{
+    // An unlinked program is never made current: GL refuses it.
+    const std::uint32_t program = tv_shader.linked ? tv_shader.program : 0;
+    if (distortion != tv_shader.distortion) {
+        use_program(program);
+        tv_shader.distortion = distortion;
+        set_uniform(tv_shader.distortion_location, distortion);
+    }
+    if (gamma_correction != tv_shader.gamma_correction) {
+        use_program(program);
+        tv_shader.gamma_correction = gamma_correction;
+        set_uniform(tv_shader.gamma_correction_location, gamma_correction);
+    }
+    if (vignette != tv_shader.vignette) {
+        use_program(program);
+        tv_shader.vignette = vignette;
+        set_uniform(tv_shader.vignette_location, vignette ? 1.0f : 0.0f);
+    }
+    if (current_program != 0) use_program(0);
 }
 
 } // namespace qir_tuln

@@ -40,6 +40,8 @@ struct TvShaderState {
     float distortion = 0.075f;
     float gamma_correction = 0.75f;
     bool vignette = true;
+    // A program whose build failed keeps its name but is never drawn with.
+    bool linked = false;
 };
 
 // Pixels read back into memory: RGB (format 0, 3 bytes a pixel) or RGBA (format 1, 4 bytes).
@@ -118,5 +120,15 @@ void capture_buffer_swap_and_copy(CaptureBuffer& a, CaptureBuffer& b, CaptureBuf
 void present_with_shader();
 // glUseProgram only when the program changes.
 void use_program(std::uint32_t program);
+
+// Builds the TV shader from "shader_vertex.glsl" and "shader_fragment.glsl" in the working folder
+// (never from the archives) and sets its uniforms. A stage that cannot be read or compiled, or a
+// failed link, is reported with the GL's log; the program keeps its name, unlinked, so it is not
+// built again until switched off. Fatal without OpenGL 2.0.
+void tv_shader_on();
+// Deletes the program and its shaders; the stored uniform values stay for the next build.
+void tv_shader_off();
+// Stores the look and sets the uniforms of the values that changed.
+void set_tv_shader_look(float distortion, float gamma_correction, bool vignette);
 
 } // namespace qir_tuln

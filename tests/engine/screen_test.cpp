@@ -118,6 +118,25 @@ TEST_F(Screen, FitZoomLetterboxesWithTheShaderPassOff)
     EXPECT_EQ(window_pixel(959, 30 + 540), black);
 }
 
+TEST_F(Screen, TheShadersResolutionsGiveThePartOfTheTextureTheCaptureFills)
+{
+    ASSERT_EQ(texture_upscale, 0); // captures at factor 1: 640 x 360 of a 1024 x 512 texture
+    const struct {
+        int width, height;
+        float zoom;
+        float vertex_w, vertex_h;
+    } cases[] = {
+        {1280, 720, 2.0f, 2048.0f, 1024.0f}, {1920, 1080, 3.0f, 3072.0f, 1536.0f}, {960, 600, 1.5f, 1536.0f, 768.0f}};
+    for (const auto& c : cases) {
+        set_window_size(c.width, c.height, texture_upscale);
+        zoom = c.zoom;
+        rebuild_output_target();
+        EXPECT_EQ(tv_shader.screen_resolution[0], 640.0f * c.zoom) << c.zoom;
+        EXPECT_EQ(tv_shader.vertex_resolution[0], c.vertex_w) << c.zoom;
+        EXPECT_EQ(tv_shader.vertex_resolution[1], c.vertex_h) << c.zoom;
+    }
+}
+
 TEST_F(Screen, AWindowLargerThanTheDisplayBecomesTheSmallestAndTheSettingsKeepIt)
 {
     SDL_DisplayMode current;

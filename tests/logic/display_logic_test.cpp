@@ -34,6 +34,26 @@ TEST(Display, SwapIntervalDecision)
     }
 }
 
+TEST(Display, PacingJudgedAgainLeavesTheIntervalAloneAtSixtyOrLess)
+{
+    const struct {
+        int refresh, fps, before;
+        bool paces;
+        int interval;
+    } cases[] = {
+        {60, 30, 1, false, -1},
+        {60, 60, 1, true, -1},
+        {60, 61, 1, false, 0},
+        {60, 60, 0, false, -1},
+    };
+    for (const auto& c : cases) {
+        const SwapDecision d = decide_pacing(true, c.refresh, c.fps, c.before);
+        EXPECT_EQ(d.vsync_paces, c.paces) << c.refresh << "/" << c.fps << " before " << c.before;
+        EXPECT_EQ(d.interval, c.interval) << c.refresh << "/" << c.fps << " before " << c.before;
+    }
+    EXPECT_FALSE(decide_pacing(false, 0, 60, 1).vsync_paces);
+}
+
 TEST(Screen, PictureOffsets)
 {
     struct Case {

@@ -16,6 +16,7 @@
 #include "engine/debug/debug_load_room.h"
 #include "engine/debug/debug_menu.h"
 #include "engine/debug/debug_overlay.h"
+#include "engine/debug/debug_variables.h"
 #include "engine/engine.h"
 #include "engine/gfx/transition.h"
 #include "engine/input/bindings.h"
@@ -142,6 +143,9 @@ TEST(EngineState, EveryServiceIsBackAtAFreshStart)
     toggle_debug_overlay_flag(0);
     room_browser_folder = "./rooms";
     room_file_list = {"a.trm"};
+    std::int32_t watched_value = 0;
+    watch_variable(watched("watched", &watched_value));
+    decimal_typing = true;
 
     qir_tuln::testing::reset_engine_state();
 
@@ -192,6 +196,8 @@ TEST(EngineState, EveryServiceIsBackAtAFreshStart)
     EXPECT_FALSE(debug_overlay_flags.active);
     EXPECT_EQ(room_browser_folder, ".");
     EXPECT_TRUE(room_file_list.empty());
+    EXPECT_TRUE(watched_variables.empty());
+    EXPECT_FALSE(decimal_typing);
 
     // The installed factory stays: it is the game's (or the test's) hook, not state.
     EXPECT_NE(instance_create(0, 0, 1, 0), nullptr);

@@ -273,4 +273,50 @@ TEST(Fix16, SineIsTheMirroredTable)
     EXPECT_EQ(qir_tuln::fix16_cos(fix16_maximum), fix16_sin(fix16_minimum + fix16_pi_half - 1));
 }
 
+TEST(Fix16Text, TypedTextToValue)
+{
+    const struct {
+        const char* text;
+        std::int32_t raw;
+    } cases[] = {
+        {"", 0},
+        {"-", 0},
+        {" \t7  ", 7 * fix16_one},
+        {"3,75", 0x3C000},
+        {"+2.5", 0x28000},
+        {"-0.5", -0x8000},
+        {"1.", fix16_one},
+        {"1.5 3", 0x18000},
+        {"1.123456", fix16_one + 8090}, // five decimals read, 12345 / 100000 truncated; the sixth ignored
+        {"32767.99999", INT32_MAX},
+        {"-32768", INT32_MIN},
+        {"32768", fix16_overflow},
+        {"-32768.5", fix16_overflow},
+        {"40000", fix16_overflow},
+        {"123456", fix16_overflow},
+        {"12ab", fix16_overflow},
+        {".", fix16_overflow},
+        {"+", fix16_overflow},
+        {"1.-", fix16_overflow},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qir_tuln::fix16_from_string(c.text), c.raw) << '"' << c.text << '"';
+}
+
+TEST(Fix16Text, ValueToText)
+{
+    const struct {
+        std::int32_t raw;
+        const char* text;
+    } cases[] = {
+        {0, "0.00000"},
+        {1, "0.00001"},
+        {0x18000, "1.50000"},
+        {0x14000, "1.25000"},
+        {-0x8000, "-0.50000"},
+        {INT32_MAX, "32767.99998"},
+        {INT32_MIN, "-32768.00000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qir_tuln::fix16_to_string(c.raw), c.text) << c.raw;
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/debug/debug_menu.h"
 #include "engine/debug/debug_overlay.h"
 #include "engine/debug/debug_screen.h"
+#include "engine/debug/debug_variables.h"
 #include "engine/engine.h"
 #include "engine/gfx/background.h"
 #include "engine/gfx/transition.h"
@@ -26,6 +27,7 @@ void reset_engine_state()
     reset_debug_menu_frame();
     reset_debug_overlay_flags();
     reset_room_browser();
+    reset_watched_variables();
     reset_transition_state();
     clear_background_list();
     reset_object_registries();

@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "engine/input/input.h"
 
@@ -24,6 +26,15 @@ inline void press_keys(std::initializer_list<SDL_Scancode> keys)
         if (keys_held[i] != 0) handle_event(event(SDL_KEYUP, static_cast<SDL_Scancode>(i)));
     begin_input_frame();
     for (SDL_Scancode key : keys) handle_event(event(SDL_KEYDOWN, key));
+}
+
+// Text typed in the current frame, as the text-input event brings it.
+inline void type_text(const std::string& text)
+{
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, text.c_str(), sizeof e.text.text - 1);
+    handle_event(e);
 }
 
 } // namespace qir_tuln::testing

@@ -1,13 +1,18 @@
 // A debug canvas that writes down what the debug screens draw, one line per call, so tests can
-// check the layout without GL. Text is 6 pixels per byte of its widest line, lines 10 apart.
+// check the layout without GL; previews as the texture's name or the sprite's id. Text is 6
+// pixels per byte of its widest line (unless glyph_widths says otherwise), lines 10 apart.
 // Installs itself for its scope.
 #pragma once
 
 #include <algorithm>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/debug/debug_screen.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
 
 namespace qir_tuln::testing {
 
@@ -21,6 +26,8 @@ public:
     RecordingCanvas& operator=(const RecordingCanvas&) = delete;
 
     std::vector<std::string> calls;
+    // Bytes measured other than glyph_width wide, as in a font of proportional letters.
+    std::map<char, int> glyph_widths;
 
     // The calls that drew text, as "x y text".
     std::vector<std::string> texts() const
@@ -33,16 +40,18 @@ public:
 
     int text_width(const std::string& text) const override
     {
-        std::size_t widest = 0;
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t end = text.find('\n', start);
-            const std::size_t length = (end == std::string::npos ? text.size() : end) - start;
-            widest = std::max(widest, length);
-            if (end == std::string::npos) break;
-            start = end + 1;
+        int widest = 0;
+        int line = 0;
+        for (const char c : text) {
+            if (c == '\n') {
+                line = 0;
+                continue;
+            }
+            const auto found = glyph_widths.find(c);
+            line += found != glyph_widths.end() ? found->second : glyph_width;
+            widest = std::max(widest, line);
         }
-        return static_cast<int>(widest) * glyph_width;
+        return widest;
     }
 
     int line_height() const override { return 10; }
@@ -80,7 +89,27 @@ public:
                         std::to_string(cy) + " " + std::to_string(rx) + " " + std::to_string(ry) + " " + colour(c));
     }
 
+    void image(int x, int y, const Texture& texture, float scale) override
+    {
+        calls.push_back("image " + std::to_string(x) + " " + std::to_string(y) + " " + texture.name + " " +
+                        number(scale));
+    }
+
+    void sprite(int x, int y, const Sprite& sprite, float scale_x, float scale_y) override
+    {
+        calls.push_back("sprite " + std::to_string(x) + " " + std::to_string(y) + " " +
+                        std::to_string(sprite.sprite_id) + " " + number(scale_x) + " " + number(scale_y));
+    }
+
 private:
+    // Shortest form: "1", "0.5".
+    static std::string number(float value)
+    {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    }
+
     static std::string colour(DebugColour c)
     {
         return "(" + std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " +
