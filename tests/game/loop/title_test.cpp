@@ -8,6 +8,7 @@
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
 
+#include "engine/archive.h"
 #include "engine/engine.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/transition.h"
@@ -125,6 +126,12 @@ TEST_F(TitleScreen, NewGameGoesToTheBreakRoomBehindTheBlackFade)
         }
         obj_title* title = enter_title();
         ASSERT_NE(title, nullptr);
+        if (!room_there) {
+            // The game's rooms come with data.tra; the title is loaded, the pictures and sounds stay.
+            reset_archive_registry();
+            for (const char* archive : {"gfx.tra", "audio.tra"})
+                ASSERT_TRUE(register_archive(std::string(QM_GAME_DIR) + "/" + archive)) << archive;
+        }
         pass_with(ButtonPrimary, forced_pressed);
         EXPECT_EQ(sounds(), std::vector<std::string>{"sfx/confirm.wav"});
         EXPECT_TRUE(transition_active);
