@@ -337,7 +337,7 @@ void obj_intro::run_phase()
             .wait_ms(100)
             .face(helgor_id, facing_right);
         phase = 15;
-        game_progress.story_flags[static_cast<std::size_t>(story_flag_intro_seen)] = 1;
+        set_story_flag(story_flag_intro_seen);
         break;
     }
     default: break;

@@ -245,7 +245,7 @@ void obj_button::solve()
     switch (custom_int) {
     case 0:
         toggle_gate(first_gate());
-        game_progress.story_flags[story_flag_tower_button_pressed] = 1;
+        set_story_flag(story_flag_tower_button_pressed);
         instance_create(0, 0, type_checkpoint, checkpoint_tower_button);
         break;
     case 5:

@@ -95,7 +95,7 @@ void obj_scene_tower_outside::step()
         phase = 6;
         break;
     case phase_leave:
-        game_progress.story_flags[story_flag_tower_outside_seen] = 1;
+        set_story_flag(story_flag_tower_outside_seen);
         leave_for(next_location, pending_spawn.facing);
         break;
     default: break;
