@@ -63,7 +63,8 @@ def guardroom():
 
     Instance 3 is Helgor (the first talking character: the intro walks him to (284, 193),
     (332, 193) and out at (332, 257)); 4 and 5 are the children, who turn to watch him go.
-    After the tower scene Helgor walks from (284, 145) to the map on the table at (380, 145)."""
+    After the tower scene Helgor steps down to (284, 145) and walks to the map on the table at
+    (380, 145), and the hero goes to (271, 152)."""
     r = Room(40, 23, [640, 360])
     marks = {9: "W", 7: "T", 12: "S", 14: "B", 18: "F", 22: "B", 25: "A", 29: "S", 32: "T", 36: "W"}
     r.box(face_of(40, marks), BASE_OAK, south_gaps=[(19, 22)])
@@ -73,12 +74,17 @@ def guardroom():
     table = (372, 120)
     r.prop("table", *table)
     r.prop("chair", 352, 128)
-    r.add(T_PERSON, 284, 145, HELGOR)  # 3
+    r.add(T_PERSON, 284, 129, HELGOR)  # 3
     r.add(T_PERSON, 316, 161, GIRL)  # 4
     r.add(T_PERSON, 268, 193, BOY)  # 5
     r.add(T_INTRO, 0, 0, 0)
     r.add(T_PLAYER, 328, 300, 1)  # after the intro, which removes it on a new game
     r.add(T_COMMENT, *table, C_MAP)
+    # Helgor's corner: a table behind him and stores at his right, so that the hero speaks to him
+    # from below or from the left, never from where he would stand in the way of his walk.
+    r.prop("table", 278, 120)
+    r.prop("barrel", 296, 136)
+    r.prop("crate", 296, 150)
     r.prop("chair", 408, 128)
     # The guards' mess table on the left, the bunks' corner and the stores on the right.
     r.prop("table", 88, 168)

@@ -1,6 +1,7 @@
 // The rooms of the game folder as the game loads them: every named place leads to a room that
 // loads whole, with a text for every remark in it; the castle's rooms hold the cast that the
-// intro addresses by instance id; the world map's roads open from the castle and lead on.
+// intro addresses by instance id, and Helgor's later walk to the map is clear; the world map's
+// roads open from the castle and lead on.
 #include <cstddef>
 #include <cstdint>
 #include <regex>
@@ -15,6 +16,7 @@
 #include "engine/object.h"
 #include "engine/room.h"
 #include "engine/text/strings.h"
+#include "game/character.h"
 #include "game/factory.h"
 #include "game/progress.h"
 #include "game/worldmap.h"
@@ -200,6 +202,48 @@ TEST_F(WorldRooms, LeavingTheCastleOpensTheRoadOfItsExitAndTheFigureWalksItToThe
         for (int frame = 0; frame < 2000 && !figure->waypoints.empty(); ++frame) run_passes(1);
         EXPECT_EQ(figure->x, c.opened.x);
         EXPECT_EQ(figure->y, c.opened.y);
+    }
+}
+
+TEST_F(WorldRooms, BackFromTheTowerHelgorWalksToTheMapTableWhereverTheHeroSpeaksFrom)
+{
+    struct Case {
+        const char* from;
+        int x, y, facing;
+    };
+    // Below him and on his left: the room leaves no room to speak from above or from his right,
+    // where the hero would stand in Helgor's own way.
+    const std::vector<Case> cases = {
+        {"below", 284, 144, 0},
+        {"on the left", 268, 129, 1},
+        {"below, a step to the left", 276, 144, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        game::reset_game_progress();
+        game::set_story_flag(game::story_flag_intro_seen);
+        game::set_story_flag(game::story_flag_tower_outside_seen);
+        std::vector<RoomObject> objects;
+        std::vector<std::string> faults;
+        ASSERT_TRUE(enter("rooms/castle/break_room.trm", objects, faults));
+        auto* hero = dynamic_cast<game::obj_character*>(instance_first(game::type_player));
+        const Object* helgor = instance_find_by_id(3);
+        ASSERT_NE(hero, nullptr);
+        ASSERT_NE(helgor, nullptr);
+        hero->set_x(c.x);
+        hero->set_y(c.y);
+        hero->facing = c.facing;
+        pass_with(ButtonPrimary, forced_pressed);
+        // Through the pages: one press finishes a page's typing, the next turns it.
+        for (int frame = 0; frame < 6000 && !game::story_flag_set(game::story_flag_castle_talk_held); ++frame) {
+            if (frame % 8 == 0) pass_with(ButtonPrimary, forced_pressed);
+            else run_passes(1);
+        }
+        EXPECT_TRUE(game::story_flag_set(game::story_flag_castle_talk_held));
+        EXPECT_EQ(helgor->x, 380);
+        EXPECT_EQ(helgor->y, 145);
+        EXPECT_EQ(hero->x, 271);
+        EXPECT_EQ(hero->y, 152);
     }
 }
 
