@@ -8,7 +8,8 @@ them to fixed points, and the events look for their areas in collision layer 4; 
 room say which ids and points it keeps.
 """
 
-from rooms import MUS_FOREST, T_CHECKPOINT, T_DOOR, T_EVENT, T_MUSIC, T_PERSON, T_PLAYER, T_STATIC, TILE, PROP, Room
+from rooms import (MUS_FOREST, PROP, T_CHECKPOINT, T_COMMENT, T_DOOR, T_EVENT, T_MUSIC, T_PERSON, T_PLAYER, T_STATIC,
+                   TILE, Room)
 
 T_SCENE_FOREST, T_CHICKEN, T_SKELETON = 38, 35, 46
 FOREST_TILES = 5
@@ -20,6 +21,9 @@ NISEMONO, EVONAG, CHICKEN_LOOK, HANS = 8, 9, 12, 13
 
 # Events' custom ints.
 LADDER_GROUND, DEAD_END, LADDER_MARK, CHICKEN_HUNT, CAMERA_GLANCE, ROPE, EXIT = 1, 2, 3, 4, 5, 6, 7
+
+# The hero's remarks (EVENT_COMMENT_<n>_<k> in vkm_strings_comments_*.ini).
+C_HUNTERS_GEAR, C_EMPTY_CRATES, C_OLD_GRAVE = 100, 101, 102
 
 # The forest scene's custom ints.
 ARRIVAL, OVERHEARD_TALK, WALK_AWAY = 0, 1, 2
@@ -90,17 +94,20 @@ def side_gap(r, east, r0, r1):
     r.put(c, r1 + 1, 18 if east else 16)
 
 
-def grove(r, c0, r0, c1, r1):
-    """A stand of trees: crowns over columns c0..c1 and rows r0..r1, two rows of trunks below."""
-    for row in range(r0, r1 + 1):
-        for c in range(c0, c1 + 1):
-            dr = 0 if row == r0 else (32 if row == r1 else 16)
-            dc = 0 if c == c0 else (2 if c == c1 else 1)
-            r.put(c, row, 16 + dr + dc, True)
-    for c in range(c0, c1 + 1):
-        k = 66 if c == c0 else (67 if c == c1 else (65 if c % 3 == 0 else 64))
-        r.put(c, r1 + 1, k, True)
-        r.put(c, r1 + 2, k + 16, True)
+def grove(r, *rects):
+    """Stands of trees over the union of the rectangles: the crowns edged where the stand ends,
+    two rows of trunks under every crown that has open ground below it."""
+    cells = rect_cells(*rects)
+    autotile(r, cells, 16, True)
+    for c, row in cells:
+        if (c, row + 1) in cells:
+            continue
+        left, right = (c - 1, row) in cells, (c + 1, row) in cells
+        left_open, right_open = not left or (c - 1, row + 1) in cells, not right or (c + 1, row + 1) in cells
+        k = 66 if left_open else (67 if right_open else (65 if c % 3 == 0 else 64))
+        for dr in (1, 2):
+            if (c, row + dr) not in cells:
+                r.put(c, row + dr, k + 16 * (dr - 1), True)
 
 
 def autotile(r, cells, nw, solid):
@@ -156,21 +163,21 @@ def forest_edge():
     """Where the road from the castle meets the wood. The hero arrives from the south and the
     scene walks him up to (879, 504); a chicken (instance 8) runs off north to (848, 353), ahead
     of him. The road goes on north to the clearing; the pad in the south leads back out."""
-    r = wood(70, 40, south=[(53, 57)])
-    path(r, (53, 30, 57, 39), (51, 20, 57, 29), (38, 16, 56, 20), (30, 3, 35, 19))
-    north_gap(r, 30, 35)
-    path(r, (30, 0, 35, 2))
-    grove(r, 1, 3, 12, 12)
-    grove(r, 8, 24, 20, 31)
-    grove(r, 61, 3, 68, 10)
-    grove(r, 62, 24, 68, 33)
-    grove(r, 40, 4, 46, 9)
-    pond(r, (14, 14, 24, 20), (16, 21, 22, 22))
-    scenery = [("pine", 240, 400), ("pine", 336, 440), ("pine", 592, 560), ("pine", 160, 544), ("pine", 1008, 600),
+    r = wood(70, 40, south=[(53, 56)])
+    north_gap(r, 34, 37)
+    path(r, (53, 21, 56, 39), (34, 21, 56, 24), (34, 0, 37, 21))
+    grove(r, (1, 3, 12, 10), (1, 11, 7, 16), (13, 3, 18, 6))
+    grove(r, (42, 3, 48, 7), (44, 8, 47, 9))
+    grove(r, (60, 3, 68, 9), (63, 10, 68, 14), (57, 3, 59, 5))
+    grove(r, (1, 22, 5, 36), (6, 26, 10, 32))
+    grove(r, (60, 26, 68, 36), (58, 31, 59, 36))
+    grove(r, (20, 29, 30, 32), (23, 33, 28, 35))
+    pond(r, (14, 13, 22, 18), (16, 19, 20, 20))
+    scenery = [("pine", 240, 400), ("pine", 336, 400), ("pine", 592, 560), ("pine", 160, 544), ("pine", 736, 560),
                ("tree", 704, 424), ("tree", 736, 472), ("tree", 992, 256), ("tree", 1024, 304), ("tree", 400, 160),
-               ("bush", 816, 480), ("bush", 928, 464), ("bush", 944, 400), ("bush", 784, 352), ("bush", 592, 224),
-               ("bush", 448, 112), ("rock", 960, 528), ("rock", 416, 304), ("rock", 736, 224), ("stump", 688, 344),
-               ("stump", 1040, 200), ("dead_tree", 96, 448), ("dead_tree", 448, 512)]
+               ("bush", 816, 480), ("bush", 928, 464), ("bush", 944, 400), ("bush", 784, 296), ("bush", 624, 224),
+               ("bush", 448, 112), ("rock", 928, 432), ("rock", 416, 304), ("rock", 736, 224), ("stump", 688, 432),
+               ("stump", 880, 96), ("dead_tree", 128, 352), ("dead_tree", 544, 480)]
     r.add(T_MUSIC, 0, 0, MUS_FOREST)  # 0
     fill(r, 8, scenery)
     r.add(T_PERSON, 848, 440, CHICKEN_LOOK)  # 8, runs off ahead of the hero
@@ -181,8 +188,8 @@ def forest_edge():
         r.prop(*p)
     r.prop("sign", 824, 576)
     r.add(T_EVENT, 824, 576, EXIT)  # the sign points back to the road
-    r.teleport(53 * TILE, 39 * TILE, 5 * TILE, 16, L_WAY_OUT, FACING_DOWN)
-    r.teleport(30 * TILE, 0, 6 * TILE, 14, L_CLEARING, FACING_UP)
+    r.teleport(53 * TILE, 39 * TILE, 4 * TILE, 16, L_WAY_OUT, FACING_DOWN)
+    r.teleport(34 * TILE, 0, 4 * TILE, 14, L_CLEARING, FACING_UP)
     r.make_layers(4)
     return r
 
@@ -194,23 +201,23 @@ def clearing():
     past him to (556, 913). Instances 28 to 30 are the crated chickens: gone while the talk
     plays, loose on every later visit."""
     r = wood(60, 63, south=[(18, 21)])
-    side_gap(r, True, 41, 44)
-    path(r, (18, 50, 21, 62), (18, 44, 58, 49), (40, 41, 59, 44))
-    path(r, (34, 32, 48, 40))
-    grove(r, 1, 3, 10, 18)
-    grove(r, 22, 3, 34, 9)
-    grove(r, 48, 3, 58, 14)
-    grove(r, 1, 30, 8, 40)
-    grove(r, 38, 55, 46, 58)
-    grove(r, 48, 52, 58, 58)
-    pond(r, (14, 20, 24, 27), (16, 28, 22, 29))
+    side_gap(r, True, 44, 47)
+    path(r, (18, 46, 21, 62), (18, 44, 59, 47), (36, 35, 46, 40), (40, 41, 43, 43))
+    grove(r, (1, 3, 10, 16), (1, 17, 5, 22), (11, 3, 16, 7))
+    grove(r, (22, 3, 34, 8), (26, 9, 31, 11))
+    grove(r, (48, 3, 58, 13), (52, 14, 58, 20))
+    grove(r, (1, 30, 7, 40), (8, 33, 10, 38))
+    grove(r, (38, 55, 46, 58), (40, 52, 44, 54))
+    grove(r, (50, 51, 58, 58), (54, 49, 58, 50))
+    grove(r, (22, 22, 27, 26))
+    pond(r, (13, 22, 20, 27), (15, 28, 19, 29))
     scenery = [("crate", 640, 560), ("crate", 656, 560), ("crate", 640, 576), ("crate", 672, 592),
                ("pine", 160, 704), ("pine", 96, 800), ("pine", 752, 288), ("pine", 528, 384), ("stump", 240, 640),
-               ("tree", 560, 160), ("tree", 608, 224), ("tree", 304, 384), ("tree", 112, 688), ("tree", 816, 368),
+               ("tree", 560, 160), ("tree", 608, 224), ("tree", 320, 560), ("tree", 112, 688), ("tree", 816, 368),
                ("tree", 880, 528), ("bush", 272, 480), ("bush", 240, 512), ("bush", 496, 656), ("bush", 528, 768),
-               ("bush", 848, 800), ("bush", 880, 608), ("bush", 176, 864), ("rock", 432, 448), ("rock", 384, 832),
+               ("bush", 848, 800), ("bush", 880, 608), ("bush", 176, 864), ("rock", 480, 448), ("rock", 384, 832),
                ("rock", 640, 496), ("dead_tree", 464, 272), ("dead_tree", 96, 928), ("stump", 432, 560),
-               ("bush", 800, 176), ("rock", 736, 464), ("bush", 128, 512)]
+               ("bush", 720, 176), ("rock", 736, 464), ("bush", 128, 512)]
     r.add(T_MUSIC, 0, 0, MUS_FOREST)  # 0
     fill(r, 10, scenery)
     r.add(T_PERSON, 716, 560, EVONAG)  # 10
@@ -224,8 +231,9 @@ def clearing():
     r.add(T_SCENE_FOREST, 0, 0, OVERHEARD_TALK)
     for p in scenery:
         r.prop(*p)
+    r.add(T_COMMENT, 640, 560, C_EMPTY_CRATES)
     r.teleport(18 * TILE, 62 * TILE, 4 * TILE, 16, L_EDGE, FACING_DOWN)
-    r.teleport(59 * TILE, 41 * TILE, 16, 4 * TILE, L_PATH, FACING_RIGHT)
+    r.teleport(59 * TILE, 44 * TILE, 16, 4 * TILE, L_PATH, FACING_RIGHT)
     r.make_layers(4)
     return r
 
@@ -236,17 +244,19 @@ def forest_path():
     r = wood(80, 30)
     side_gap(r, False, 13, 16)
     side_gap(r, True, 13, 16)
-    path(r, (0, 13, 22, 16), (20, 17, 40, 20), (38, 12, 58, 15), (56, 13, 79, 16))
-    grove(r, 1, 20, 14, 25)
-    grove(r, 30, 3, 40, 6)
-    grove(r, 46, 21, 60, 25)
-    grove(r, 66, 3, 78, 7)
-    grove(r, 70, 21, 78, 25)
-    pond(r, (58, 4, 62, 7))
+    path(r, (0, 13, 22, 16), (19, 16, 22, 19), (19, 17, 40, 20), (37, 12, 40, 19), (37, 12, 58, 15),
+         (55, 12, 58, 16), (55, 13, 79, 16))
+    grove(r, (1, 20, 14, 25), (4, 18, 10, 19))
+    grove(r, (28, 3, 40, 6), (32, 7, 36, 8))
+    grove(r, (44, 20, 60, 25), (48, 18, 54, 19))
+    grove(r, (66, 3, 78, 7), (70, 8, 78, 9))
+    grove(r, (70, 21, 78, 25))
+    grove(r, (10, 3, 14, 5))
+    pond(r, (58, 4, 62, 7), (59, 8, 61, 8))
     r.add(T_MUSIC, 0, 0, MUS_FOREST)  # 0
-    props(r, "pine", [(96, 96), (160, 64), (288, 80), (544, 336), (720, 352), (880, 96), (1120, 304)])
-    scenery = [("bush", 400, 176), ("bush", 432, 128), ("bush", 608, 288), ("bush", 656, 160), ("bush", 944, 320),
-               ("bush", 1184, 176), ("bush", 160, 176)]
+    props(r, "pine", [(96, 96), (224, 64), (288, 80), (544, 336), (640, 400), (880, 96), (1040, 400)])
+    scenery = [("bush", 400, 176), ("bush", 432, 128), ("bush", 608, 288), ("bush", 656, 160), ("bush", 1008, 300),
+               ("bush", 1184, 300), ("bush", 160, 176)]
     fill(r, 8, scenery)
     r.add(T_PERSON, 330, 150, CHICKEN_LOOK)  # 8; the scene turns it right
     r.add(T_PLAYER, 40, 228, 0)  # location 12's point
@@ -256,10 +266,11 @@ def forest_path():
     r.add(T_SKELETON, 1000, 260, 0)
     for p in scenery:
         r.prop(*p)
-    props(r, "tree", [(448, 96), (496, 352), (800, 64), (1056, 128), (256, 400)])
-    props(r, "rock", [(576, 112), (864, 336), (1216, 320)])
+    props(r, "tree", [(448, 208), (496, 352), (800, 64), (1056, 128), (256, 400)])
+    props(r, "rock", [(640, 160), (1104, 368), (1216, 320)])
     props(r, "stump", [(352, 336), (1088, 320)])
     props(r, "grave", [(912, 160), (928, 176)])  # where the skeletons came from
+    r.add(T_COMMENT, 912, 160, C_OLD_GRAVE)
     r.teleport(0, 13 * TILE, 16, 4 * TILE, L_CLEARING_BY_PATH, FACING_LEFT)
     r.teleport(79 * TILE, 13 * TILE, 16, 4 * TILE, L_HUNTER, FACING_UP)
     r.make_layers(4)
@@ -277,7 +288,7 @@ def hunter():
     the chickens run and while Hans is inside. The sign by the south way in glances at him."""
     r = wood(60, 40, south=[(28, 31)])
     side_gap(r, False, 20, 23)
-    path(r, (28, 30, 31, 39), (22, 18, 31, 29), (0, 20, 21, 23))
+    path(r, (28, 24, 31, 39), (24, 10, 29, 12), (25, 13, 28, 23), (24, 20, 31, 23), (0, 20, 24, 23))
     # The hut: palisade walls, the door in its face at the tiles' gate.
     for row in range(3, 7):
         for c in range(21, 32):
@@ -292,11 +303,11 @@ def hunter():
     for c, k in ((gate, PALISADE_GATE), (gate + 1, PALISADE_GATE + 1)):
         r.put(c, 7, k, False)
         r.put(c, 8, k + 16, False)
-    grove(r, 1, 3, 12, 11)
-    grove(r, 44, 3, 58, 9)
-    grove(r, 1, 28, 14, 34)
-    grove(r, 44, 28, 58, 34)
-    pond(r, (40, 14, 46, 18))
+    grove(r, (1, 3, 12, 11), (1, 12, 6, 15))
+    grove(r, (44, 3, 58, 9), (50, 10, 58, 14))
+    grove(r, (1, 28, 14, 34), (4, 26, 10, 27))
+    grove(r, (44, 28, 58, 34), (48, 26, 58, 27))
+    pond(r, (39, 15, 45, 19), (41, 20, 44, 21))
     r.add(T_MUSIC, 0, 0, MUS_FOREST)  # 0
     r.add(T_DOOR, *HUT_DOOR, 0)  # the first door
     chickens = [(272, 256), (560, 272), (624, 208), (352, 352), (688, 384), (240, 384)]
@@ -310,10 +321,11 @@ def hunter():
     r.add(T_CHECKPOINT, 0, 0, DONE_HUNTER)
     r.shape(4, 416, 176, 32, 20)  # the hunt's area, lower and wider than Hans's box
     r.add(T_EVENT, 420, 178, CHICKEN_HUNT)
+    r.add(T_COMMENT, 304, 128, C_HUNTERS_GEAR)
     r.prop("sign", 528, 560)
     r.add(T_EVENT, 528, 560, CAMERA_GLANCE)
-    props(r, "tree", [(96, 224), (160, 400), (800, 240), (848, 352), (256, 528), (688, 528)])
-    props(r, "bush", [(208, 160), (656, 144), (720, 288), (176, 448), (768, 448)])
+    props(r, "tree", [(96, 224), (160, 400), (800, 240), (848, 352), (256, 528), (640, 512)])
+    props(r, "bush", [(208, 160), (656, 144), (768, 288), (256, 432), (656, 448)])
     props(r, "rock", [(624, 336), (304, 464)])
     r.teleport(28 * TILE, 39 * TILE, 4 * TILE, 16, L_PATH_BY_HUNTER, FACING_DOWN)
     r.teleport(0, 20 * TILE, 16, 4 * TILE, L_HOLLOW, FACING_LEFT)
@@ -327,23 +339,24 @@ def hollow():
     r = wood(50, 32)
     side_gap(r, True, 14, 17)
     north_gap(r, 10, 13)
-    path(r, (10, 0, 13, 12), (10, 13, 49, 17), (20, 18, 26, 26))
-    grove(r, 1, 3, 8, 12)
-    grove(r, 16, 3, 28, 8)
-    grove(r, 38, 3, 48, 9)
-    grove(r, 1, 22, 10, 28)
-    grove(r, 40, 22, 48, 28)
-    pond(r, (30, 21, 36, 26))
+    path(r, (10, 0, 13, 17), (10, 14, 49, 17), (21, 18, 24, 27))
+    grove(r, (1, 3, 8, 12), (1, 13, 4, 16))
+    grove(r, (16, 3, 28, 8), (19, 9, 25, 10))
+    grove(r, (38, 3, 48, 9), (42, 10, 48, 11))
+    grove(r, (1, 22, 10, 28), (4, 20, 8, 21))
+    grove(r, (40, 22, 48, 28), (44, 20, 48, 21))
+    pond(r, (30, 21, 36, 26), (31, 27, 35, 27))
     r.add(T_MUSIC, 0, 0, MUS_FOREST)
     r.add(T_PLAYER, 744, 236, 0)  # location 16's point
     r.add(T_CHECKPOINT, 0, 0, DONE_HOLLOW)
     r.add(T_EVENT, 352, 424, LADDER_GROUND)
     for x, y in ((304, 376), (448, 392), (560, 288)):
         r.add(T_SKELETON, x, y, 1 if x == 448 else 0)
-    props(r, "dead_tree", [(176, 320), (640, 400), (256, 176)])
+    props(r, "dead_tree", [(176, 320), (608, 448), (256, 176)])
     props(r, "grave", [(272, 448), (288, 456), (432, 448)])
-    props(r, "bush", [(144, 240), (608, 176), (496, 176), (720, 320)])
-    props(r, "rock", [(384, 320), (672, 368), (112, 336)])
+    r.add(T_COMMENT, 272, 448, C_OLD_GRAVE)
+    props(r, "bush", [(144, 240), (576, 160), (496, 176), (560, 320)])
+    props(r, "rock", [(384, 320), (624, 304), (192, 320)])
     props(r, "stump", [(560, 448)])
     r.teleport(49 * TILE, 14 * TILE, 16, 4 * TILE, L_HUNTER_BY_HOLLOW, FACING_RIGHT)
     r.teleport(10 * TILE, 0, 4 * TILE, 14, L_DEAD_END, FACING_UP)
@@ -382,10 +395,10 @@ def dead_end():
     for row in range(top, CLIFF_ROW + 2):
         r.put(0, row, 34, True)
         r.put(cols - 1, row, 32, True)
-    path(r, (34, 20, 37, 29), (30, 12, 40, 19), (41, 13, 66, 16))
-    grove(r, 1, 18, 14, 24)
-    grove(r, 52, 20, 70, 25)
-    grove(r, 18, 12, 24, 16)
+    path(r, (34, 14, 37, 29), (30, 11, 40, 14), (40, 12, 66, 14), (63, 10, 67, 14))
+    grove(r, (1, 18, 14, 24), (4, 16, 10, 17))
+    grove(r, (52, 20, 70, 25), (58, 18, 70, 19))
+    grove(r, (18, 15, 24, 18))
     r.add(T_MUSIC, 0, 0, MUS_FOREST)
     r.add(T_PLAYER, 568, 420, 0)  # location 18's point
     r.add(T_CHECKPOINT, 0, 0, DONE_DEAD_END)
@@ -400,8 +413,8 @@ def dead_end():
     r.add(T_SKELETON, 800, 232, 1)
     props(r, "rock", [(320, 48), (832, 64), (960, 40), (1104, 72)])
     props(r, "bush", [(224, 72), (704, 48), (416, 80)])
-    props(r, "dead_tree", [(160, 336), (784, 320)])
-    props(r, "rock", [(272, 304), (928, 304), (1088, 224)])
+    props(r, "dead_tree", [(256, 352), (784, 320)])
+    props(r, "rock", [(272, 304), (768, 304), (1088, 224)])
     props(r, "bush", [(448, 352), (688, 384), (1008, 240)])
     r.teleport(34 * TILE, 29 * TILE, 4 * TILE, 16, L_HOLLOW_BY_DEAD_END, FACING_DOWN)
     r.make_layers(4)
@@ -418,8 +431,29 @@ ROOMS = {
 }
 
 
+# Where a prop stands on the ground (its box's middle), from its picture's corner.
+PROP_FOOT = {"tree": (16, 43), "pine": (16, 43), "dead_tree": (16, 43), "sign": (8, 28)}
+
+
+def props_in_the_open(r):
+    """The props whose foot is on a solid tile (in a stand of trees, in the pond, in a wall)."""
+    names = {v: k for k, v in PROP.items()}
+    bad = []
+    for o in r.objects:
+        if o["type"] != T_STATIC:
+            continue
+        dx, dy = PROP_FOOT.get(names[o["custom"]], (8, 11))
+        c, row = (o["x"] + dx) // TILE, (o["y"] + dy) // TILE
+        if not (0 <= c < r.cols and 0 <= row < r.rows) or r.solid[row][c]:
+            bad.append(o)
+    return bad
+
+
 def rooms():
-    return {name: make() for name, make in ROOMS.items()}
+    made = {name: make() for name, make in ROOMS.items()}
+    for name, r in made.items():
+        assert not props_in_the_open(r), (name, props_in_the_open(r))
+    return made
 
 
 def room(name):
@@ -430,7 +464,7 @@ def room(name):
 PLACES = {
     L_FOREST: ("forest/entry", (871, 580)),
     L_PATH: ("forest/path", (40, 228)),
-    L_EDGE: ("forest/entry", (504, 40)),
+    L_EDGE: ("forest/entry", (568, 40)),
     L_HUNTER: ("forest/hunter", (472, 580)),
     L_PATH_BY_HUNTER: ("forest/path", (1224, 228)),
     L_HOLLOW: ("forest/ladder", (744, 236)),
@@ -438,7 +472,7 @@ PLACES = {
     L_DEAD_END: ("forest/dead_end", (568, 420)),
     L_CLIFF_TOP: ("forest/dead_end", (ROPE_ROCK[0], 64)),
     L_CLEARING: ("forest/clearing", (319, 950)),
-    L_CLEARING_BY_PATH: ("forest/clearing", (912, 672)),
+    L_CLEARING_BY_PATH: ("forest/clearing", (904, 716)),
     L_HOLLOW_BY_DEAD_END: ("forest/ladder", (184, 40)),
 }
 
