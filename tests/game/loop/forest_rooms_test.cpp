@@ -1,6 +1,6 @@
-// The forest's rooms from the game folder, played through whole frames: the climb over the cliff
-// by the ladder and back, and the hunter's chicken hunt up to the rope, whose scripted walks must
-// find their way clear of the rooms' walls and people.
+// The forest's rooms from the game folder, played through whole frames: the three scenes, the
+// climb over the cliff by the ladder and back, and the hunter's chicken hunt up to the rope, whose
+// scripted walks must find their way clear of the rooms' walls and people.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,6 +50,30 @@ struct ForestRooms : qir_tuln::testing::SceneTest {
         pass_with(ButtonPrimary, forced_pressed);
     }
 };
+
+TEST_F(ForestRooms, EachSceneRoomPlaysItsSceneThroughAndHandsTheHeroBack)
+{
+    struct Case {
+        const char* room;
+        int flag;
+    };
+    const Case cases[] = {
+        {"rooms/forest/entry.trm", game::story_flag_forest_arrival_seen},
+        {"rooms/forest/clearing.trm", game::story_flag_forest_talk_seen},
+        {"rooms/forest/path.trm", game::story_flag_forest_walk_away_seen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        game::reset_game_progress();
+        ASSERT_TRUE(enter_room(c.room));
+        // A walk that a wall or a person blocks would never end.
+        play_until(3000, [] { return !instance_exists(game::type_scene_forest); });
+        EXPECT_TRUE(game::story_flag_set(c.flag));
+        ASSERT_NE(hero(), nullptr);
+        EXPECT_FALSE(hero()->scripted);
+        EXPECT_EQ(game::freeze_flags, 0);
+    }
+}
 
 TEST_F(ForestRooms, TheLadderTakesTheHeroUpTheCliffAndDownAgainAndHeWalksOnAtEitherEnd)
 {
