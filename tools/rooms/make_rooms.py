@@ -10,6 +10,7 @@ and keep the walks clear of walls, furniture and the other characters.
 import os
 import sys
 
+import forest
 from rooms import (MUS_CASTLE, MUS_FLASHBACK, MUS_FOREST, MUS_MAP, MUS_TOWER, MUS_TOWER_OUTSIDE, T_COMMENT,
                    T_DUMMY, T_EVENT, T_INTRO, T_LEVEL_ENTRY, T_MUSIC, T_PERSON, T_PLAYER, T_SPINNER, T_STATIC,
                    T_VASE, T_WORLDMAP_FIGURE, TILE, Room, write_json)
@@ -340,12 +341,6 @@ TOWER, FOREST, CASTLE = 4, 5, 3
 
 STAND_INS = {
     "tower/outside": (TOWER, MUS_TOWER_OUTSIDE, L_MAP_TOWER, "the tower's forecourt"),
-    "forest/entry": (FOREST, MUS_FOREST, L_MAP_FOREST, "the forest's edge"),
-    "forest/path": (FOREST, MUS_FOREST, L_MAP_FOREST, "the forest path"),
-    "forest/hunter": (FOREST, MUS_FOREST, L_MAP_FOREST, "the hunter's clearing"),
-    "forest/ladder": (FOREST, MUS_FOREST, L_MAP_FOREST, "the ladder's hollow"),
-    "forest/dead_end": (FOREST, MUS_FOREST, L_MAP_FOREST, "the dead end"),
-    "forest/cliff": (FOREST, MUS_FOREST, L_MAP_FOREST, "the cliff top"),
     "tower/rope": (TOWER, MUS_TOWER, L_MAP_TOWER, "the tower's roof, where the rope comes down"),
     "tower/entrance": (TOWER, MUS_TOWER, L_MAP_TOWER, "the tower's first hall"),
     "tower/scene": (TOWER, MUS_TOWER, L_MAP_TOWER, "the tower's scene room"),
@@ -399,6 +394,11 @@ def locations():
     rec.append(("Flashback", room("flashback"), spawn))
     rec.append(("Tower top, after the flashback", room("tower/finale"), spawn))
     assert len(rec) == 41, len(rec)
+    for index, name in forest.NEW_PLACES:  # the forest's own, after the castle's
+        assert index == len(rec), (index, len(rec))
+        rec.append((name, None, None))
+    for index, (name, xy) in forest.PLACES.items():
+        rec[index] = (rec[index][0], room(name), xy)
     return [{"name": n, "room": p, "x": xy[0], "y": xy[1]} for n, p, xy in rec]
 
 
@@ -412,6 +412,7 @@ def main():
         "castle/training_room": training_room(),
         "worldmap": worldmap(),
     }
+    made.update(forest.rooms())
     for name, args in STAND_INS.items():
         made[name] = stand_in(*args)
     for name, r in made.items():

@@ -153,6 +153,86 @@ TEST_F(WorldRooms, TheCastleRoomsHoldTheIntrosCastInOrder)
     }
 }
 
+TEST_F(WorldRooms, TheForestRoomsHoldTheirScenesCastBeforeTheScene)
+{
+    struct Actor {
+        int instance_id;
+        RoomObject is;
+    };
+    struct Case {
+        std::string room;
+        RoomObject scene;              // the first object of this type and custom int
+        std::vector<Actor> cast;       // each before the scene
+        std::vector<int> types_before; // every object of these types before the scene, at least one
+        int first_person;              // the first talking character; -1: not checked
+    };
+    const int person = game::type_simple_character;
+    const int forest = game::type_scene_forest;
+    const RoomObject chicken_look{person, 12};
+    const RoomObject crated_chicken{game::type_enemy_chicken, 0};
+    const std::vector<Case> cases = {
+        // The chicken that runs off ahead of the arriving hero.
+        {"rooms/forest/entry.trm", {forest, 0}, {{8, chicken_look}}, {game::type_player}, 8},
+        // Evonag, Nisemono, the chicken that runs past the hero, the crated chickens.
+        {"rooms/forest/clearing.trm",
+         {forest, 1},
+         {{10, {person, 9}},
+          {11, {person, 8}},
+          {12, chicken_look},
+          {28, crated_chicken},
+          {29, crated_chicken},
+          {30, crated_chicken}},
+         {game::type_player},
+         10},
+        {"rooms/forest/path.trm", {forest, 2}, {{8, chicken_look}}, {game::type_player}, 8},
+        // The hunt moves Hans, locks the first door and counts the chickens when it is created.
+        {"rooms/forest/hunter.trm",
+         {game::type_simple_event, 4},
+         {{13, {person, 13}}},
+         {game::type_door, game::type_enemy_chicken, game::type_player},
+         13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        std::vector<RoomObject> objects;
+        std::vector<std::string> faults;
+        ASSERT_TRUE(enter(c.room, objects, faults));
+        int scene = -1;
+        for (std::size_t i = 0; i < objects.size() && scene == -1; ++i)
+            if (objects[i].type_id == c.scene.type_id && objects[i].custom_int == c.scene.custom_int)
+                scene = static_cast<int>(i);
+        ASSERT_NE(scene, -1);
+        for (const Actor& a : c.cast) {
+            ASSERT_LT(a.instance_id, scene);
+            EXPECT_EQ(objects[a.instance_id].type_id, a.is.type_id) << "instance " << a.instance_id;
+            EXPECT_EQ(objects[a.instance_id].custom_int, a.is.custom_int) << "instance " << a.instance_id;
+        }
+        for (const int type_id : c.types_before) {
+            EXPECT_NE(first_of_type(objects, type_id), -1) << "type " << type_id;
+            for (std::size_t i = static_cast<std::size_t>(scene); i < objects.size(); ++i)
+                EXPECT_NE(objects[i].type_id, type_id) << "type " << type_id << " at " << i;
+        }
+        if (c.first_person != -1) {
+            EXPECT_EQ(first_of_type(objects, person), c.first_person);
+        }
+    }
+}
+
+TEST_F(WorldRooms, EveryRoomWithEnemiesHasACheckpoint)
+{
+    for (const LocationRecord& place : location_database) {
+        SCOPED_TRACE(place.room_path);
+        std::vector<RoomObject> objects;
+        std::vector<std::string> faults;
+        ASSERT_TRUE(enter(place.room_path, objects, faults));
+        const bool enemies = first_of_type(objects, game::type_enemy_chicken) != -1 ||
+                             first_of_type(objects, game::type_enemy_skeleton) != -1;
+        if (enemies) {
+            EXPECT_NE(first_of_type(objects, game::type_checkpoint), -1);
+        }
+    }
+}
+
 TEST_F(WorldRooms, LeavingTheCastleOpensTheRoadOfItsExitAndTheFigureWalksItToTheNextLevel)
 {
     struct Node {
