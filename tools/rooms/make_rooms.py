@@ -10,6 +10,8 @@ and keep the walks clear of walls, furniture and the other characters.
 import os
 import sys
 
+import tower
+
 from rooms import (MUS_CASTLE, MUS_FLASHBACK, MUS_FOREST, MUS_MAP, MUS_TOWER, MUS_TOWER_OUTSIDE, T_COMMENT,
                    T_DUMMY, T_EVENT, T_INTRO, T_LEVEL_ENTRY, T_MUSIC, T_PERSON, T_PLAYER, T_SPINNER, T_STATIC,
                    T_VASE, T_WORLDMAP_FIGURE, TILE, Room, write_json)
@@ -333,22 +335,13 @@ def stand_in(background, music, back_to, what):
 TOWER, FOREST, CASTLE = 4, 5, 3
 
 STAND_INS = {
-    "tower/outside": (TOWER, MUS_TOWER_OUTSIDE, L_MAP_TOWER, "the tower's forecourt"),
     "forest/entry": (FOREST, MUS_FOREST, L_MAP_FOREST, "the forest's edge"),
     "forest/path": (FOREST, MUS_FOREST, L_MAP_FOREST, "the forest path"),
     "forest/hunter": (FOREST, MUS_FOREST, L_MAP_FOREST, "the hunter's clearing"),
     "forest/ladder": (FOREST, MUS_FOREST, L_MAP_FOREST, "the ladder's hollow"),
     "forest/dead_end": (FOREST, MUS_FOREST, L_MAP_FOREST, "the dead end"),
     "forest/cliff": (FOREST, MUS_FOREST, L_MAP_FOREST, "the cliff top"),
-    "tower/rope": (TOWER, MUS_TOWER, L_MAP_TOWER, "the tower's roof, where the rope comes down"),
-    "tower/entrance": (TOWER, MUS_TOWER, L_MAP_TOWER, "the tower's first hall"),
-    "tower/scene": (TOWER, MUS_TOWER, L_MAP_TOWER, "the tower's scene room"),
-    "tower/finale": (TOWER, MUS_TOWER, L_MAP_TOWER, "the tower's top"),
-    "flashback": (CASTLE, MUS_FLASHBACK, L_MAP_CASTLE, "the flashback"),
-    "ending": (CASTLE, MUS_CASTLE, L_MAP_CASTLE, "the ending"),
 }
-for n in range(1, 8):
-    STAND_INS["tower/puzzle_%d" % n] = (TOWER, MUS_TOWER, L_MAP_TOWER, "the tower's puzzle room %d" % n)
 
 
 def room(name):
@@ -393,6 +386,8 @@ def locations():
     rec.append(("Flashback", room("flashback"), spawn))
     rec.append(("Tower top, after the flashback", room("tower/finale"), spawn))
     assert len(rec) == 41, len(rec)
+    for i, xy in tower.spawns().items():
+        rec[i] = (rec[i][0], rec[i][1], xy)
     return [{"name": n, "room": p, "x": xy[0], "y": xy[1]} for n, p, xy in rec]
 
 
@@ -406,6 +401,7 @@ def main():
         "castle/training_room": training_room(),
         "worldmap": worldmap(),
     }
+    made.update(tower.rooms())
     for name, args in STAND_INS.items():
         made[name] = stand_in(*args)
     for name, r in made.items():
