@@ -223,9 +223,9 @@ def outside():
     door_x = OUTSIDE_DOOR[0] * TILE
     r.add(T_MUSIC, 0, 0, MUS_TOWER_OUTSIDE)  # 0, before the scene, which starts its own
     r.prop("dead_tree", 48, 800)  # 1
-    r.add(T_PERSON, 556, 1040, EVONAG)  # 2
-    r.add(T_PERSON, 588, 1048, NISEMONO)  # 3
-    r.add(T_PERSON, 400, 1264, HERO_LOOK)  # 4, below the view while the others talk
+    assert r.add(T_PERSON, 556, 1040, EVONAG) == 2
+    assert r.add(T_PERSON, 588, 1048, NISEMONO) == 3
+    assert r.add(T_PERSON, 400, 1264, HERO_LOOK) == 4  # below the view while the others talk
     r.add(T_PLAYER, *OUTSIDE_SPAWN, 0)
     r.add(T_SCENE_OUTSIDE, 0, 0, 0)
     r.add(T_COMMENT, door_x + 8, (face_row + 1) * TILE, C_SEALED_DOOR)
@@ -336,10 +336,9 @@ def talk_room():
     r.prop("brazier", 576, 40)
     r.prop("bookshelf", 96, 24)
     r.prop("bookshelf", 512, 24)
-    r.add(T_COMMENT, 96, 24, C_TABLET)  # 5
-    r.prop("wall_torch", 264, 320)  # 6
-    r.add(T_PERSON, 200, 233, NISEMONO)  # 7
-    r.add(T_PERSON, 360, 249, EVONAG)  # 8
+    r.add(T_COMMENT, 96, 24, C_TABLET)  # 6
+    assert r.add(T_PERSON, 200, 233, NISEMONO) == 7
+    assert r.add(T_PERSON, 360, 249, EVONAG) == 8
     r.add(T_SCENE_INSIDE, 0, 0, 0)
     # The levers Evonag is so sure of: none of them opens anything.
     for x in (276, 420, 468):
@@ -566,7 +565,8 @@ def finale():
     cover = [[None] * cols for _ in range(rows)]
     for row in (top, top + 1, top + 2):
         r.put(FINALE_PASSAGE_C, row, 14, False)
-        cover[row][FINALE_PASSAGE_C] = 49 if row == top + 2 else 33
+        for c in range(FINALE_PASSAGE_C - 1, FINALE_PASSAGE_C + 2):  # wider than the hero
+            cover[row][c] = 49 if row == top + 2 else 33
     r.put(FINALE_PASSAGE_C, top + 3, 73, False)
     r.put(FINALE_PASSAGE_C, top + 4, 89, False)
     r.shade(1, top + 5, cols - 2, rows - 2)
@@ -587,9 +587,9 @@ def finale():
         r.prop("crate", x, y)  # 12 to 16
     for x in (96, 160, 448, 512, 544, 32):
         r.prop("wall_torch", x, 232)  # 17 to 22
-    r.add(T_PERSON, 239, 400, HERO_LOOK)  # 23, out of sight until the finale places him
-    r.add(T_PERSON, 380, 440, NISEMONO)  # 24
-    r.add(T_PERSON, 420, 440, EVONAG)  # 25
+    assert r.add(T_PERSON, 239, 400, HERO_LOOK) == 23  # out of sight until the finale places him
+    assert r.add(T_PERSON, 380, 440, NISEMONO) == 24
+    assert r.add(T_PERSON, 420, 440, EVONAG) == 25
     gate_at(r, FINALE_PASSAGE_C, top + 2)
     r.add(T_LEVER, 392, 272, 2)
     r.add(T_PLAYER, *FINALE_SPAWN, 0)
@@ -615,8 +615,8 @@ def castle_yard(comment):
 def flashback():
     """Years ago in the training yard: Nisemono (0) and young Olvek (1) face each other."""
     r = castle_yard(None)
-    r.add(T_PERSON, 296, 176, NISEMONO)  # 0
-    r.add(T_PERSON, 328, 176, HERO_LOOK)  # 1
+    assert r.add(T_PERSON, 296, 176, NISEMONO) == 0
+    assert r.add(T_PERSON, 328, 176, HERO_LOOK) == 1
     r.add(T_MUSIC, 0, 0, MUS_FLASHBACK)
     r.add(T_FLASHBACK, 0, 0, 0)
     for x, y in ((160, 112), (208, 112), (432, 112), (480, 112)):
@@ -630,9 +630,9 @@ def ending():
     """Home again: the hero (0) and the two who follow him (1, 2) walk in from the west to
     (144, 212); the credit signs slide down over the middle."""
     r = castle_yard(None)
-    r.add(T_PERSON, 0, 214, HERO_LOOK)  # 0
-    r.add(T_PERSON, -24, 212, GHOST)  # 1
-    r.add(T_PERSON, -48, 212, GHOST)  # 2
+    assert r.add(T_PERSON, 0, 214, HERO_LOOK) == 0
+    assert r.add(T_PERSON, -24, 212, GHOST) == 1
+    assert r.add(T_PERSON, -48, 212, GHOST) == 2
     r.add(T_CREDITS, 0, 0, 0)
     for x, y in ((48, 56), (64, 56), (576, 56), (592, 56), (576, 72)):
         r.prop("barrel", x, y)
