@@ -76,13 +76,6 @@ def gravel_tile(inside, c, r):
     return 129
 
 
-def face_marks(cols, marks, plain=64):
-    face = [plain + (1 if c % 6 == 0 else 0) for c in range(cols)]
-    for c, t in marks.items():
-        face[c] = t
-    return face
-
-
 def tower_room(cols=40, rows=23, size=None, marks=None, south_gaps=(), base=0, doorways=()):
     """A tower room with walls all round; marks put wall-face pieces by column, doorways open
     two columns of the north wall."""
@@ -355,26 +348,26 @@ def talk_room():
 EXIT_C = 19
 
 
-def puzzle_base(n, marks, back_to):
+def puzzle_base(marks):
     r = tower_room(marks=marks, doorways=(EXIT_C,), south_gaps=[(18, 21)])
     r.runner(18, 21, 20, 22)
     r.add(T_MUSIC, 0, 0, MUS_TOWER)
     return r
 
 
-def puzzle_exits(r, n, on_to, back_to):
+def puzzle_exits(r, on_to, back_to):
     north_exit(r, EXIT_C, on_to)
     south_exit(r, 18, 21, back_to)
 
 
 def puzzle_1():
     """A floor button opens the gate of the wall across the hall."""
-    r = puzzle_base(1, {3: "W", 8: "T", 13: "S", 26: "S", 31: "T", 36: "W"}, L_FIRST_HALL)
+    r = puzzle_base({3: "W", 8: "T", 13: "S", 26: "S", 31: "T", 36: "W"})
     cross_wall(r, 9, 1, 38, gates=(EXIT_C,), marks={6: 75, 14: 68, 25: 68, 33: 75})
     gate_at(r, EXIT_C, 9)
     r.add(T_BUTTON, 520, 240, 0)
     r.add(T_PLAYER, *ABOVE_SOUTH_GAP, 0)
-    puzzle_exits(r, 1, l_into(2), L_FIRST_HALL)
+    puzzle_exits(r, l_into(2), L_FIRST_HALL)
     for x, y in ((496, 224), (544, 224), (496, 256), (496, 272), (544, 272)):
         r.prop("crate", x, y)
     for x, y in ((48, 208), (64, 208), (576, 320), (48, 320)):
@@ -387,7 +380,7 @@ def puzzle_1():
 
 def puzzle_2():
     """Three of the tower's guardians; the gate opens when the last of them is gone."""
-    r = puzzle_base(2, {4: "A", 9: "S", 15: "T", 24: "T", 30: "S", 35: "A"}, l_back(1))
+    r = puzzle_base({4: "A", 9: "S", 15: "T", 24: "T", 30: "S", 35: "A"})
     cross_wall(r, 8, 1, 38, gates=(EXIT_C,), marks={5: 75, 12: 78, 27: 78, 34: 75})
     gate_at(r, EXIT_C, 8)
     for c, row in ((9, 14), (29, 14)):
@@ -397,7 +390,7 @@ def puzzle_2():
     r.add(T_CHECKPOINT, 0, 0, 72)
     for x, y, quick in ((200, 200, 0), (424, 200, 0), (312, 176, 1)):
         r.add(T_SKELETON, x, y, quick)
-    puzzle_exits(r, 2, l_into(3), l_back(1))
+    puzzle_exits(r, l_into(3), l_back(1))
     for x, y in ((48, 192), (576, 192), (48, 320), (576, 320)):
         r.add(T_VASE, x, y, 0)
     r.add(T_COMMENT, 5 * TILE, 9 * TILE + 16, C_SKULLS)
@@ -406,14 +399,14 @@ def puzzle_2():
 
 def puzzle_3():
     """The button lies on a ledge beyond a pit: a shuriken topples the tall vase beside it."""
-    r = puzzle_base(3, {3: "W", 10: "T", 16: "S", 23: "S", 29: "T", 36: "W"}, l_back(2))
+    r = puzzle_base({3: "W", 10: "T", 16: "S", 23: "S", 29: "T", 36: "W"})
     cross_wall(r, 8, 1, 38, gates=(EXIT_C,))
     gate_at(r, EXIT_C, 8)
-    pit(r, 26, 11, 28, 19)  # the ledge east of it, columns 29 to 38
+    pit(r, 26, 11, 28, 21)  # the ledge east of it, columns 29 to 38
     r.add(T_PUSHOVER, 30 * TILE, 13 * TILE, 0)
     r.add(T_BUTTON, 30 * TILE + 12, 13 * TILE + 18, 2)
     r.add(T_PLAYER, *ABOVE_SOUTH_GAP, 0)
-    puzzle_exits(r, 3, l_into(4), l_back(2))
+    puzzle_exits(r, l_into(4), l_back(2))
     for x, y in ((560, 272), (576, 272), (576, 256), (48, 192), (48, 208)):
         r.prop("crate", x, y)
     for x, y in ((80, 320), (224, 192)):
@@ -424,7 +417,7 @@ def puzzle_3():
 
 def puzzle_4():
     """A button in the wall opens the alcove in the east; the button in the alcove the gate."""
-    r = puzzle_base(4, {4: "S", 9: "W", 15: "T", 24: "T", 30: "W", 35: "S"}, l_back(3))
+    r = puzzle_base({4: "S", 9: "W", 15: "T", 24: "T", 30: "W", 35: "S"})
     cross_wall(r, 8, 1, 38, gates=(EXIT_C,))
     cross_wall(r, 13, 28, 38, gates=(33,))
     side_wall(r, 27, 11, 15)
@@ -434,7 +427,7 @@ def puzzle_4():
     r.add(T_WALL_BUTTON, 8 * TILE, 10 * TILE, 0)
     r.add(T_BUTTON, 33 * TILE, 11 * TILE + 8, 3)
     r.add(T_PLAYER, *ABOVE_SOUTH_GAP, 0)
-    puzzle_exits(r, 4, l_into(5), l_back(3))
+    puzzle_exits(r, l_into(5), l_back(3))
     for x, y in ((48, 320), (64, 320), (48, 304), (576, 320)):
         r.prop("barrel", x, y)
     for x, y in ((224, 208), (400, 208)):
@@ -444,7 +437,7 @@ def puzzle_4():
 
 def puzzle_5():
     """The eye in the wall beyond the pit: only a shuriken reaches it. Two guardians."""
-    r = puzzle_base(5, {3: "W", 9: "A", 15: "S", 24: "S", 30: "A", 36: "W"}, l_back(4))
+    r = puzzle_base({3: "W", 9: "A", 15: "S", 24: "S", 30: "A", 36: "W"})
     cross_wall(r, 7, 1, 38, gates=(EXIT_C,))
     gate_at(r, EXIT_C, 7)
     pit(r, 1, 10, 18, 12)
@@ -455,7 +448,7 @@ def puzzle_5():
     r.add(T_CHECKPOINT, 0, 0, 76)
     for x, y in ((120, 256), (488, 256)):
         r.add(T_SKELETON, x, y, 0)
-    puzzle_exits(r, 5, l_into(6), l_back(4))
+    puzzle_exits(r, l_into(6), l_back(4))
     for x, y in ((64, 224), (560, 224)):
         r.add(T_PUSHOVER, x, y, 0)
     for x, y in ((48, 320), (576, 320)):
@@ -467,7 +460,7 @@ def puzzle_6():
     """Four gates. The lever by the way in swaps the two lower gates: the west one leads to the
     guardians, whose end opens the gate north of them; the east one to the button that opens the
     last gate, before the way on."""
-    r = puzzle_base(6, {4: "S", 10: "T", 29: "T", 35: "S"}, l_back(5))
+    r = puzzle_base({4: "S", 10: "T", 29: "T", 35: "S"})
     cross_wall(r, 4, 1, 38, gates=(EXIT_C,))  # the last gate, at the vestibule
     cross_wall(r, 10, 1, 18, gates=(10,))  # over the guardians' hall
     cross_wall(r, 10, 19, 38)
@@ -485,7 +478,7 @@ def puzzle_6():
     r.add(T_CHECKPOINT, 0, 0, 80)
     for x, y in ((64, 216), (224, 224)):
         r.add(T_SKELETON, x, y, 0)
-    puzzle_exits(r, 6, l_into(7), l_back(5))
+    puzzle_exits(r, l_into(7), l_back(5))
     for x, y in ((48, 320), (576, 320), (560, 224), (592, 224)):
         r.add(T_VASE, x, y, 0)
     return r
@@ -493,7 +486,7 @@ def puzzle_6():
 
 def puzzle_7():
     """Two plates side by side: each rises again when left, both held at once open the gate."""
-    r = puzzle_base(7, {3: "W", 8: "A", 14: "T", 25: "T", 31: "A", 36: "W"}, l_back(6))
+    r = puzzle_base({3: "W", 8: "A", 14: "T", 25: "T", 31: "A", 36: "W"})
     cross_wall(r, 8, 1, 38, gates=(EXIT_C,))
     gate_at(r, EXIT_C, 8)
     r.patch(16, 13, 23, 17, "A")
@@ -503,7 +496,7 @@ def puzzle_7():
     r.add(T_CHECKPOINT, 0, 0, 84)
     for x, y in ((96, 192), (528, 192), (96, 288)):
         r.add(T_SKELETON, x, y, 1 if x == 528 else 0)
-    puzzle_exits(r, 7, L_TOWER_TOP, l_back(6))
+    puzzle_exits(r, L_TOWER_TOP, l_back(6))
     r.add(T_COMMENT, 304, 224, C_RUNES)
     for x, y in ((48, 320), (576, 320)):
         r.add(T_VASE, x, y, 0)

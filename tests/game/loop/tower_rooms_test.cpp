@@ -142,5 +142,46 @@ TEST_F(TowerRooms, EachPuzzleHallOpensItsGatesOnceSolvedAndHoldsTheWayOnShutBefo
     }
 }
 
+TEST_F(TowerRooms, TheHallsThatAskForAThrowOrAFootholdOpenTheirWayOn)
+{
+    struct Case {
+        const char* what;
+        const char* room;
+        int prior_progress;
+        bool throw_shuriken; // else the hero stands at (x, y)
+        int x, y, direction;
+        int gate; // the gate, in file order, that opens
+    };
+    const Case cases[] = {
+        // Across the pit at the tall vase's foot: it topples onto the button.
+        {"the vase", "rooms/tower/puzzle_3.trm", 1, true, 400, 234, game::facing_right, 0},
+        // Up at the button in the wall: the alcove opens.
+        {"the wall button", "rooms/tower/puzzle_4.trm", 2, true, 132, 220, game::facing_up, 1},
+        // Up across the pit at the eye.
+        {"the eye", "rooms/tower/puzzle_5.trm", 3, true, 484, 240, game::facing_up, 0},
+        // Between the two plates, on both at once.
+        {"the plates", "rooms/tower/puzzle_7.trm", 5, false, 304, 222, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game::reset_game_progress();
+        game::game_progress.tower_progress = c.prior_progress;
+        ASSERT_TRUE(enter_room(c.room));
+        if (c.throw_shuriken) {
+            ASSERT_NE(instance_create(c.x, c.y, game::type_shuriken, c.direction), nullptr);
+        } else {
+            Object* hero = instance_first(game::type_player);
+            ASSERT_NE(hero, nullptr);
+            hero->set_x(c.x);
+            hero->set_y(c.y);
+        }
+        const auto* gate = dynamic_cast<const game::obj_gate*>(instance_find(game::type_gate, c.gate));
+        ASSERT_NE(gate, nullptr);
+        EXPECT_FALSE(gate->open);
+        play_until(400, [&] { return gate->open && !gate->moving; });
+        reset_room_state();
+    }
+}
+
 } // namespace
 } // namespace qir_tuln::testing
