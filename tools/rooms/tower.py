@@ -471,7 +471,7 @@ def puzzle_6():
     gate_at(r, 10, 16)  # 1: west, open at the start
     gate_at(r, 29, 16)  # 2: east
     gate_at(r, EXIT_C, 4)  # 3: the button's
-    r.add(T_LEVER, 19 * TILE, 20 * TILE, 1)
+    r.add(T_LEVER, 10 * TILE, 20 * TILE, 1)  # by the west gate
     r.add(T_BUTTON, 29 * TILE, 14 * TILE, 5)
     r.add(T_WATCHER, 0, 0, 5)
     r.add(T_PLAYER, *ABOVE_SOUTH_GAP, 0)
