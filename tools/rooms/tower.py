@@ -523,7 +523,7 @@ def finale():
     face = ["-" if c % 5 else "=" for c in range(1, cols - 1)]
     for c, k in marks.items():
         face[c - 1] = k
-    r.box("".join(face), 0, south_gaps=[(18, 21)])
+    r.box("".join(face), 0)  # the stair up from the last hall lies behind the hero: no way back
     # The chamber: columns 10 to 27, rows 3 to 10; outside it the tower's mass.
     for row in range(3, 11):
         for c in range(1, cols - 1):
