@@ -154,6 +154,8 @@ def torches(r, xs, y=40):
 OUTSIDE_COLS, OUTSIDE_ROWS = 45, 82
 OUTSIDE_DOOR = (35, 36)  # the sealed door's columns
 OUTSIDE_FACE_ROW = 45
+OUTSIDE_BODY = 26  # the tower's west side; west of it the outer wall stands further back
+OUTSIDE_BACK_FACE_ROW = 38
 OUTSIDE_ROAD = (23, 26)  # the road's columns at the south edge
 OUTSIDE_SPAWN = (392, 1248)
 
@@ -181,14 +183,19 @@ def outside():
         return (c, row) in road or (row >= rows and (c, rows - 1) in road)
 
     face_row = OUTSIDE_FACE_ROW
+    body, back_face = OUTSIDE_BODY, OUTSIDE_BACK_FACE_ROW
     for row in range(rows):
         for c in range(cols):
-            if row < face_row - 1:
-                r.put(c, row, OUTER + 33, True)  # the tower's mass
-            elif row == face_row - 1:
+            west = c < body
+            top = back_face if west else face_row
+            if row < top - 1:
+                r.put(c, row, OUTER + 33, True)  # the tower's mass, the outer wall west of it
+            elif row == top - 1:
                 r.put(c, row, OUTER + 49, True)
-            elif row < face_row + 2:
+            elif row < top + 2:
                 continue
+            elif c == body and row < face_row:
+                r.put(c, row, OUTER + 32, True)  # the tower's west side
             elif c == 0:
                 r.put(c, row, OUTER + 34, True)
             elif c == cols - 1:
@@ -197,21 +204,28 @@ def outside():
                 r.put(c, row, OUTER + 17, True)
             else:
                 r.put(c, row, gravel_tile(on_road, c, row) if on_road(c, row) else grass(c, row), False)
-    r.put(0, face_row - 1, OUTER + 36)
+    r.put(0, back_face - 1, OUTER + 36)
+    r.put(body, back_face - 1, OUTER + 35)
     r.put(cols - 1, face_row - 1, OUTER + 35)
     r.put(0, rows - 1, OUTER + 20)
     r.put(cols - 1, rows - 1, OUTER + 19)
     r.put(OUTSIDE_ROAD[0] - 1, rows - 1, OUTER + 18)
     r.put(OUTSIDE_ROAD[1] + 1, rows - 1, OUTER + 16)
-    marks = {3: 212, 9: 219, 14: 213, 20: 218, 27: 212, 31: 222, 33: 214, 38: 214, 41: 212}
+    marks = {3: 212, 9: 219, 14: 213, 20: 218, 24: 222, 31: 222, 33: 214, 38: 214, 41: 212}
     for c in range(cols):
         k = marks.get(c, OUTER + 64 + (1 if c % 7 == 3 else 0))
         if c == 0 or c == cols - 1:
             k = OUTER + 64
         if c in OUTSIDE_DOOR:
             k = 215 if c == OUTSIDE_DOOR[0] else 216
-        r.put(c, face_row, k, True)
-        r.put(c, face_row + 1, k + 16, True)
+        if c == body:
+            k = OUTER + 66  # the tower face's west end
+        row = back_face if c < body else face_row
+        r.put(c, row, k, True)
+        r.put(c, row + 1, k + 16, True)
+    for c, row in ((30, 30), (40, 30), (35, 24)):  # the tower's upper windows
+        r.put(c, row, 212, True)
+        r.put(c, row + 1, 228, True)
 
     door_x = OUTSIDE_DOOR[0] * TILE
     r.add(T_MUSIC, 0, 0, MUS_TOWER_OUTSIDE)  # 0, before the scene, which starts its own
@@ -226,6 +240,9 @@ def outside():
     for x, y in ((664, 1000), (664, 1016), (608, 1048), (624, 1052), (640, 1048), (672, 1040)):
         r.prop("rock", x, y)
     # An old graveyard in the west, dead trees and scrub round the withered field.
+    for x, y in ((96, 656), (160, 664), (320, 648), (384, 700)):
+        r.prop("dead_tree", x, y)
+    r.prop("grave", 240, 680)
     for x in (80, 112, 144, 176):
         r.prop("grave", x, 784)
     for x in (96, 128, 160):
