@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the castle rooms, the world map, the stand-in rooms of the levels still to come and
-content/locations.json. Run it from anywhere: python3 tools/rooms/make_rooms.py [content folder].
+"""Writes the castle rooms, the world map, the forest's and the tower's rooms (forest.py, tower.py)
+and content/locations.json. Run it from anywhere: python3 tools/rooms/make_rooms.py [content folder].
 
 The intro's scripts address the characters of the guardroom and the throne room by instance id
 (their place in the file) and walk them to fixed points, so those rooms keep their object order
@@ -11,6 +11,8 @@ import os
 import sys
 
 import forest
+import tower
+
 from rooms import (MUS_CASTLE, MUS_FLASHBACK, MUS_FOREST, MUS_MAP, MUS_TOWER, MUS_TOWER_OUTSIDE, T_COMMENT,
                    T_DUMMY, T_EVENT, T_INTRO, T_LEVEL_ENTRY, T_MUSIC, T_PERSON, T_PLAYER, T_SPINNER, T_STATIC,
                    T_VASE, T_WORLDMAP_FIGURE, TILE, Room, write_json)
@@ -32,7 +34,7 @@ MAP_CASTLE_NODE = (112, 192)
 MAP_TOWER_NODE = (544, 96)
 MAP_FOREST_NODE = (320, 288)
 
-# Where a hero arrives in a stand-in room.
+# Where a hero arrives until a level gives the place its own point.
 STAND_IN_SPAWN = (312, 176)
 
 
@@ -326,38 +328,12 @@ def worldmap():
     return r
 
 
-def stand_in(background, music, back_to, what):
-    """A plain room for a level still to be built: walls, a hero and the way back south."""
-    r = Room(40, 23, [640, 360], background=background,
-             comment="Stand-in for " + what + " until its level is built: a hero and the way back.")
-    r.box(face_of(40, {}), BASE_FLAGSTONES, south_gaps=[(18, 21)])
-    r.add(T_MUSIC, 0, 0, music)
-    r.add(T_PLAYER, STAND_IN_SPAWN[0], STAND_IN_SPAWN[1], 0)
-    r.teleport(288, 352, 64, 16, back_to)
-    return r
-
-
-TOWER, FOREST, CASTLE = 4, 5, 3
-
-STAND_INS = {
-    "tower/outside": (TOWER, MUS_TOWER_OUTSIDE, L_MAP_TOWER, "the tower's forecourt"),
-    "tower/rope": (TOWER, MUS_TOWER, L_MAP_TOWER, "the tower's roof, where the rope comes down"),
-    "tower/entrance": (TOWER, MUS_TOWER, L_MAP_TOWER, "the tower's first hall"),
-    "tower/scene": (TOWER, MUS_TOWER, L_MAP_TOWER, "the tower's scene room"),
-    "tower/finale": (TOWER, MUS_TOWER, L_MAP_TOWER, "the tower's top"),
-    "flashback": (CASTLE, MUS_FLASHBACK, L_MAP_CASTLE, "the flashback"),
-    "ending": (CASTLE, MUS_CASTLE, L_MAP_CASTLE, "the ending"),
-}
-for n in range(1, 8):
-    STAND_INS["tower/puzzle_%d" % n] = (TOWER, MUS_TOWER, L_MAP_TOWER, "the tower's puzzle room %d" % n)
-
-
 def room(name):
     return "rooms/" + name + ".trm"
 
 
 def locations():
-    """The named places by index. The stand-ins' links all land on their one spawn point."""
+    """The named places by index; the forest and the tower give theirs their own points."""
     spawn = STAND_IN_SPAWN
     rec = [
         ("Map: Quillmarch Castle", room("worldmap"), MAP_CASTLE_NODE),
@@ -399,6 +375,8 @@ def locations():
         rec.append((name, None, None))
     for index, (name, xy) in forest.PLACES.items():
         rec[index] = (rec[index][0], room(name), xy)
+    for i, xy in tower.spawns().items():
+        rec[i] = (rec[i][0], rec[i][1], xy)
     return [{"name": n, "room": p, "x": xy[0], "y": xy[1]} for n, p, xy in rec]
 
 
@@ -413,8 +391,7 @@ def main():
         "worldmap": worldmap(),
     }
     made.update(forest.rooms())
-    for name, args in STAND_INS.items():
-        made[name] = stand_in(*args)
+    made.update(tower.rooms())
     for name, r in made.items():
         path = os.path.join(rooms_dir, name + ".json")
         os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,13 @@ struct SceneTest : PlayTest {
     }
     void TearDown() override
     {
+        // Loose files win over the game's archives: a room written here must not stand in for the
+        // game's own in a later test.
+        for (const std::string& path : saved_rooms) {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+        saved_rooms.clear();
         reset_string_tables();
         PlayTest::TearDown();
     }
@@ -43,11 +53,15 @@ struct SceneTest : PlayTest {
         while (next_instance_id() < id) stand_in_place(0, 0, -1, 0);
     }
 
+    // Writes a room file for this test only: it is removed when the test ends.
     static void save_room(const std::string& path, const RoomWriter& room)
     {
+        saved_rooms.push_back(path);
         std::string error;
         ASSERT_TRUE(room.write(path, &error)) << error;
     }
+
+    static inline std::vector<std::string> saved_rooms;
 
     // Loads a room as the game enters it: its objects created, the destroy queue flushed.
     static bool enter_room(const std::string& path)
