@@ -8,22 +8,20 @@
 #include "engine/object.h"
 #include "engine/text/font.h"
 #include "engine/timer.h"
-#include "game/script/character_parser.h"
+#include "game/scene.h"
 
 namespace qir_tuln::game {
 
-class obj_credits_controller : public Object {
+// Its phase runs 0 to 13, see step.
+class obj_credits_controller : public obj_scene {
 public:
-    VKMActionStackParserCharacter parser;
-    std::int32_t phase = 0;         // 0 to 13, see step
     std::int32_t overlay_alpha = 0; // the closing black cover
 
-    using Object::Object;
+    using obj_scene::obj_scene;
 
     void draw() override;
     void on_create() override;
     void step() override;
-    void on_destroy() override {}
 
 private:
     void add_caption(const char* key);

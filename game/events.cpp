@@ -105,12 +105,6 @@ obj_player* first_hero()
     return dynamic_cast<obj_player*>(instance_first(type_player));
 }
 
-std::int32_t hero_id()
-{
-    const Object* player = instance_first(type_player);
-    return player != nullptr ? player->instance_id : -1;
-}
-
 obj_character* hunter()
 {
     return find_character(hunter_instance_id);
@@ -263,7 +257,7 @@ void obj_simple_event::interact(int)
             .wait_ms(100)
             .wait_camera_rest()
             .wait_frames(2 * target_fps)
-            .camera_follow(hero_id())
+            .camera_follow(hero_instance_id())
             .wait_ms(100)
             .wait_camera_rest()
             .cutscene_off();

@@ -226,8 +226,7 @@ void obj_simple_character::interact(int dir)
 void obj_simple_character::open_helgor_cut_scene()
 {
     game_progress.exit_b_pending = true;
-    const Object* player = instance_first(type_player);
-    const std::int32_t hero_id = player != nullptr ? player->instance_id : -1;
+    const std::int32_t hero_id = hero_instance_id();
 
     ScriptBuilder script(parser);
     script.cutscene_on()

@@ -403,6 +403,12 @@ obj_player_dead::obj_player_dead(int x_, int y_, int type_id_, int custom_int_, 
     : Object(x_, y_, type_id_, custom_int_, instance_id_)
 {}
 
+std::int32_t hero_instance_id()
+{
+    const Object* player = instance_first(type_player);
+    return player != nullptr ? player->instance_id : -1;
+}
+
 void obj_player_dead::on_create()
 {
     if (destroyed) return;

@@ -50,6 +50,9 @@ private:
     void release_throw();
 };
 
+// The instance id of the room's first hero, -1 when there is none: what a script walks.
+std::int32_t hero_instance_id();
+
 class obj_player_dead : public Object {
 public:
     Timer death_timer;

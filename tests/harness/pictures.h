@@ -47,6 +47,15 @@ inline std::vector<std::string> read_red(int x0, int y0, int w, int h)
     return rows;
 }
 
+// How many pixels of that part of the picture have their red lit.
+inline int count_red(int x0, int y0, int w, int h)
+{
+    int lit = 0;
+    for (const std::string& row : read_red(x0, y0, w, h))
+        for (const char p : row) lit += p == '#';
+    return lit;
+}
+
 // Tests that draw and read back: a clean world, the view at the origin, an opaque black frame.
 struct PictureTest : ::testing::Test {
     void SetUp() override

@@ -165,12 +165,6 @@ TEST_F(Credits, TheCoverFillsTheScreenWhereverTheViewStands)
     ASSERT_NE(credits, nullptr);
     credits->overlay_alpha = 255;
     // Pixels still white after the draw: none under the cover, all without it.
-    const auto lit_pixels = [] {
-        int lit = 0;
-        for (const std::string& row : qir_tuln::testing::read_red(0, 0, 640, 360))
-            for (const char p : row) lit += p == '#';
-        return lit;
-    };
     glClearColor(1, 1, 1, 1);
     for (const auto& [vx, vy] : {std::pair{0, 0}, std::pair{400, 300}, std::pair{960, 840}}) {
         for (const int phase : {12, 13}) {
@@ -180,7 +174,7 @@ TEST_F(Credits, TheCoverFillsTheScreenWhereverTheViewStands)
             reset_projection();
             glClear(GL_COLOR_BUFFER_BIT);
             credits->draw();
-            EXPECT_EQ(lit_pixels(), phase == 13 ? 0 : 640 * 360);
+            EXPECT_EQ(qir_tuln::testing::count_red(0, 0, 640, 360), phase == 13 ? 0 : 640 * 360);
         }
     }
     glClearColor(0, 0, 0, 0);

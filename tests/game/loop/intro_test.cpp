@@ -262,12 +262,6 @@ TEST_F(Intro, TheCoverFillsTheScreenWhereverTheViewStands)
     auto* cover = create<obj_intro>(0, 0, game::type_intro, 2);
     ASSERT_NE(cover, nullptr);
     cover->overlay_alpha = 255;
-    const auto lit_pixels = [] {
-        int lit = 0;
-        for (const std::string& row : read_red(0, 0, 640, 360))
-            for (const char p : row) lit += p == '#';
-        return lit;
-    };
     glClearColor(1, 1, 1, 1);
     for (const auto& [vx, vy] : {std::pair{0, 0}, std::pair{400, 300}, std::pair{960, 840}}) {
         for (const int phase : {0, 3, 4, 6, 15}) {
@@ -277,7 +271,7 @@ TEST_F(Intro, TheCoverFillsTheScreenWhereverTheViewStands)
             reset_projection();
             glClear(GL_COLOR_BUFFER_BIT);
             cover->draw();
-            EXPECT_EQ(lit_pixels(), phase <= 3 || phase == 6 ? 0 : 640 * 360);
+            EXPECT_EQ(count_red(0, 0, 640, 360), phase <= 3 || phase == 6 ? 0 : 640 * 360);
         }
     }
     glClearColor(0, 0, 0, 0);

@@ -373,12 +373,6 @@ TEST_F(TowerInside, TheCoversFillTheScreenWhereverTheViewStands)
     auto* finale = create<obj_scene_tower_inside>(0, 0, game::type_scene_tower_inside, 2);
     ASSERT_NE(redirect, nullptr);
     ASSERT_NE(finale, nullptr);
-    const auto lit_pixels = [] {
-        int lit = 0;
-        for (const std::string& row : read_red(0, 0, 640, 360))
-            for (const char p : row) lit += p == '#';
-        return lit;
-    };
     struct Case {
         const char* what;
         obj_scene_tower_inside* scene;
@@ -402,7 +396,7 @@ TEST_F(TowerInside, TheCoversFillTheScreenWhereverTheViewStands)
             reset_projection();
             glClear(GL_COLOR_BUFFER_BIT);
             c.scene->draw();
-            EXPECT_EQ(lit_pixels(), c.covered ? 0 : 640 * 360);
+            EXPECT_EQ(count_red(0, 0, 640, 360), c.covered ? 0 : 640 * 360);
         }
     }
     glClearColor(0, 0, 0, 0);
