@@ -37,7 +37,6 @@ constexpr int blurb_page = 4; // the thanks: a translated text instead of names
 
 constexpr int ghost_sprite_id = 84;
 constexpr std::int32_t walk_speed_1_125 = 0x12000;
-constexpr std::int32_t walk_speed_1_5 = 0x18000;
 constexpr std::int32_t walk_speed_1_875 = 0x1E000;
 
 constexpr int music_fade_ms = 3750;
@@ -75,15 +74,15 @@ void gather_the_characters()
 {
     if (obj_character* c = find_character(0)) {
         c->no_clip = true;
-        walk_to(*c, 144, 214, walk_speed_1_125, walk_speed_1_5);
+        walk_to(*c, 144, 214, walk_speed_1_125, script_walk_speed);
     }
     if (obj_character* c = find_character(1)) {
         make_ghost(*c);
-        walk_to(*c, 144, 212, walk_speed_1_5, walk_speed_1_5);
+        walk_to(*c, 144, 212, script_walk_speed, script_walk_speed);
     }
     if (obj_character* c = find_character(2)) {
         make_ghost(*c);
-        walk_to(*c, 144, 212, walk_speed_1_875, walk_speed_1_5);
+        walk_to(*c, 144, 212, walk_speed_1_875, script_walk_speed);
     }
 }
 

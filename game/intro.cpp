@@ -43,8 +43,6 @@ constexpr std::int32_t spinner_id = 14;
 constexpr std::int32_t break_room_helgor_id = 3;
 
 constexpr std::int32_t speed_1_125 = 0x12000;
-constexpr std::int32_t speed_1_5 = script_walk_speed;
-constexpr std::int32_t speed_3 = 0x30000;
 
 constexpr int hero_start_x = 333;
 constexpr int hero_start_y = 90;
@@ -153,13 +151,13 @@ void obj_intro::add_opening_script()
 void obj_intro::add_throne_room_script()
 {
     ScriptBuilder(parser)
-        .walk(helgor_id, 316, 180, speed_1_5)
+        .walk(helgor_id, 316, 180, script_walk_speed)
         .walk(helgor_id, 316, 116, speed_1_125)
-        .walk(helgor_id, 316, 100, speed_1_5)
+        .walk(helgor_id, 316, 100, script_walk_speed)
         .dialogue(helgor_arrives)
-        .walk(guard_id, 300, 180, speed_1_5)
+        .walk(guard_id, 300, 180, script_walk_speed)
         .walk(guard_id, 300, 116, speed_1_125)
-        .walk(guard_id, 300, 108, speed_1_5)
+        .walk(guard_id, 300, 108, script_walk_speed)
         .dialogue(guard_reports)
         .set_int(&phase, 8);
 }
@@ -197,7 +195,7 @@ void obj_intro::add_letter_talk()
 void obj_intro::add_arrival()
 {
     ScriptBuilder script(parser);
-    script.walk(spinner_id, hero_start_x, hero_start_y, speed_3);
+    script.walk(spinner_id, hero_start_x, hero_start_y, script_run_speed);
     if (auto* spinner = dynamic_cast<obj_character_spin_jump*>(instance_find_by_id(spinner_id))) {
         script.set_bool(&spinner->stop_requested, true);
         spinner->no_clip = true;
@@ -279,18 +277,18 @@ void obj_intro::run_phase()
     case 8:
         if (obj_character* messenger = find_character(messenger_id)) {
             ScriptBuilder(messenger->parser)
-                .walk(messenger_id, 316, 180, speed_1_5)
+                .walk(messenger_id, 316, 180, script_walk_speed)
                 .walk(messenger_id, 316, 116, speed_1_125)
-                .walk(messenger_id, 316, 97, speed_1_5)
+                .walk(messenger_id, 316, 97, script_walk_speed)
                 .set_int(&phase, 10);
         }
         if (obj_character* g = find_character(guard_id)) {
             ScriptBuilder(g->parser)
                 .wait_frames(seconds(3))
-                .walk(guard_id, 300, 116, speed_1_5)
+                .walk(guard_id, 300, 116, script_walk_speed)
                 .walk(guard_id, 300, 180, speed_1_125)
-                .walk(guard_id, 300, 193, speed_1_5)
-                .walk(guard_id, 284, 209, speed_1_5)
+                .walk(guard_id, 300, 193, script_walk_speed)
+                .walk(guard_id, 284, 209, script_walk_speed)
                 .face(guard_id, facing_up)
                 .wait_ms(100)
                 .face(guard_id, facing_right);
@@ -313,9 +311,9 @@ void obj_intro::run_phase()
     case 12:
         if (obj_character* messenger = find_character(messenger_id)) {
             ScriptBuilder(messenger->parser)
-                .walk(messenger_id, 316, 116, speed_1_5)
+                .walk(messenger_id, 316, 116, script_walk_speed)
                 .walk(messenger_id, 316, 180, speed_1_125)
-                .walk(messenger_id, 316, 368, speed_1_5);
+                .walk(messenger_id, 316, 368, script_walk_speed);
         }
         add_arrival();
         phase = 13;

@@ -22,7 +22,6 @@ constexpr std::int32_t walker_id = 8; // leaves in scenes 0 and 2
 constexpr std::int32_t evonag_id = 10;
 constexpr std::int32_t nisemono_id = 11;
 constexpr std::int32_t chicken_id = 12;
-constexpr std::int32_t run_speed = 0x30000;
 // The crated chickens of the clearing, gone once the scene has let them loose.
 constexpr std::int32_t crated_ids[] = {28, 29, 30};
 
@@ -169,7 +168,7 @@ void obj_scene_forest::add_the_chicken_runs()
     }
     if (obj_character* chicken = find_character(chicken_id)) chicken->no_clip = true;
     ScriptBuilder script(parser);
-    script.walk(chicken_id, 556, 913, run_speed).wait_ms(300).dialogue(the_chicken).hero_scripted(false);
+    script.walk(chicken_id, 556, 913, script_run_speed).wait_ms(300).dialogue(the_chicken).hero_scripted(false);
     if (h != nullptr) script.face(h->instance_id, facing_right);
     script.wait_ms(100);
     if (h != nullptr) script.face(h->instance_id, facing_up);

@@ -20,7 +20,6 @@ constexpr std::int32_t evonag_id = 2;
 constexpr std::int32_t nisemono_id = 3;
 constexpr std::int32_t double_id = 4; // walks and speaks as the hero
 constexpr std::int32_t next_location = 20;
-constexpr std::int32_t run_speed = 0x30000;
 
 // Phases: the even ones play what the odd one before them appended.
 constexpr std::int32_t phase_plan = 1;
@@ -129,15 +128,15 @@ void obj_scene_tower_outside::add_the_plan()
 void obj_scene_tower_outside::add_the_hiding()
 {
     ScriptBuilder script(parser);
-    script.walk(evonag_id, 572, 961, run_speed)
-        .walk(evonag_id, 640, 997, run_speed)
+    script.walk(evonag_id, 572, 961, script_run_speed)
+        .walk(evonag_id, 640, 997, script_run_speed)
         .face(evonag_id, facing_down)
         .wait_ms(100)
         .face(evonag_id, facing_left);
     if (obj_character* nisemono = find_character(nisemono_id)) {
         ScriptBuilder(nisemono->parser)
-            .walk(nisemono_id, 572, 961, run_speed)
-            .walk(nisemono_id, 621, 997, run_speed)
+            .walk(nisemono_id, 572, 961, script_run_speed)
+            .walk(nisemono_id, 621, 997, script_run_speed)
             .face(nisemono_id, facing_up)
             .wait_ms(100)
             .face(nisemono_id, facing_left);

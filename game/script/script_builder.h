@@ -40,8 +40,9 @@ Message page_of(const Line& line);
 // frame they finish typing, so their texts end in pause codes.
 Message caption_page(const std::string& text, int x, int y);
 
-// Fix16 1.5 pixels per frame, the pace of most scripted walks.
-inline constexpr std::int32_t script_walk_speed = 0x18000;
+// Fix16 pixels per frame: the pace of most scripted walks, and of running.
+inline constexpr std::int32_t script_walk_speed = 0x18000; // 1.5
+inline constexpr std::int32_t script_run_speed = 0x30000;  // 3.0
 
 // Appends to one parser. Entries are fresh each time, so no field leaks from one to the next.
 class ScriptBuilder {
