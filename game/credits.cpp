@@ -160,7 +160,7 @@ void obj_credits_controller::step()
         parser.run();
         break;
     case 13:
-        if (overlay_alpha >= 255) change_room("rooms/title.trm", &transition_fade_black);
+        if (overlay_alpha >= 255) change_room(title_room, &transition_fade_black);
         else ++overlay_alpha;
         parser.run();
         break;

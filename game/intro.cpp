@@ -218,7 +218,7 @@ void obj_intro::step()
     run_phase();
     if (phase < phase_hand_over && input_pressed(ButtonPause) && ++pause_presses >= pause_presses_to_title) {
         set_freeze_flags(0);
-        change_room("rooms/title.trm", &transition_fade_black);
+        change_room(title_room, &transition_fade_black);
     }
 }
 
