@@ -1,0 +1,10 @@
+// The play-through in parts, each going on from where the one before left the game.
+#pragma once
+
+namespace qir_tuln::testing::play {
+
+// The title to the world map with the road to the forest open: the intro, the tower's forecourt,
+// the talk in the throne room.
+void play_castle();
+
+} // namespace qir_tuln::testing::play

@@ -1,0 +1,439 @@
+#include "tests/playthrough/session.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <queue>
+#include <sstream>
+#include <streambuf>
+#include <system_error>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/camera.h"
+#include "engine/collision.h"
+#include "engine/engine.h"
+#include "engine/game_tables.h"
+#include "engine/gfx/transition.h"
+#include "engine/input/bindings.h"
+#include "engine/object.h"
+#include "engine/room.h"
+#include "game/character.h"
+#include "game/factory.h"
+#include "game/player.h"
+#include "game/progress.h"
+#include "game/tables.h"
+
+namespace qir_tuln::testing::play {
+
+namespace {
+
+std::string output;
+std::int64_t frames_run = 0;
+unsigned held_before = 0;
+std::filesystem::path folder;
+
+// Standard output goes to the record and nowhere else: the play writes thousands of lines.
+struct RecordingBuffer : std::streambuf {
+    int overflow(int c) override
+    {
+        if (c != EOF) output.push_back(static_cast<char>(c));
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        output.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+};
+
+RecordingBuffer recording;
+std::streambuf* previous_cout = nullptr;
+
+void record_log(void*, int, SDL_LogPriority, const char* message)
+{
+    output.append(message).push_back('\n');
+}
+
+constexpr std::array<InputBinding*, 7> bindings_in_bit_order = {
+    &ButtonPrimary, &ButtonSecondary, &ButtonUp, &ButtonDown, &ButtonLeft, &ButtonRight, &ButtonPause};
+
+std::string hero_line()
+{
+    const game::obj_player* h = hero();
+    if (h == nullptr) return "no hero";
+    std::ostringstream s;
+    s << "hero at (" << h->x << ", " << h->y << ") facing " << h->facing << (h->scripted ? " scripted" : "");
+    return s.str();
+}
+
+int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+
+unsigned direction_keys(int dx, int dy)
+{
+    unsigned keys = 0;
+    if (dx > 0) keys |= right;
+    if (dx < 0) keys |= left;
+    if (dy > 0) keys |= down;
+    if (dy < 0) keys |= up;
+    return keys;
+}
+
+// The way over a 2-pixel lattice through the hero's position, A* with diagonal steps, which cost
+// one frame like straight ones.
+class WayPlanner {
+public:
+    explicit WayPlanner(const game::obj_player& h)
+        : hero_(h), left_(h.sprite->bbox_left), top_(h.sprite->bbox_top), right_(h.sprite->bbox_right),
+          bottom_(h.sprite->bbox_bottom)
+    {
+        // A lattice of the hero's parity over the whole room and a little beyond.
+        origin_x_ = h.x - 2 * ((h.x + reach) / 2 + 1);
+        origin_y_ = h.y - 2 * ((h.y + reach) / 2 + 1);
+        columns_ = (room_width + reach - origin_x_) / 2 + 1;
+        rows_ = (room_height + reach - origin_y_) / 2 + 1;
+        state_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), unknown);
+    }
+
+    bool free_at(int x, int y)
+    {
+        const std::int64_t l = std::int64_t{x} + left_, r = std::int64_t{x} + right_;
+        const std::int64_t t = std::int64_t{y} + top_, b = std::int64_t{y} + bottom_;
+        if (l < 0 || t < 0 || r > room_width || b > room_height) return false;
+        if (collision_layers.empty()) return true;
+        const CollisionLayer& walls = collision_layers[0];
+        for (int n = 0;; ++n) {
+            const std::int32_t found = collision_layer_query_box(0, t, r, b, l, n);
+            if (found == -1) break;
+            if (walls.get_shape_encoded(found) != hero_.shape) return false;
+        }
+        return collision_layers.size() < 2 || collision_layer_query_box(1, t, r, b, l, 0) == -1;
+    }
+
+    // The positions from the hero's next step to the goal; empty when there is no way.
+    std::vector<std::pair<int, int>> plan(int goal_x, int goal_y)
+    {
+        const int start = index_of(hero_.x, hero_.y);
+        if (start < 0) return {};
+        std::vector<int> cost(state_.size(), INT_MAX);
+        std::vector<int> from(state_.size(), -1);
+        using Entry = std::pair<int, int>; // estimate, node
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+        cost[static_cast<std::size_t>(start)] = 0;
+        open.push({estimate(start, goal_x, goal_y), start});
+        while (!open.empty()) {
+            const auto [guess, node] = open.top();
+            open.pop();
+            const int here = cost[static_cast<std::size_t>(node)];
+            if (guess > here + estimate(node, goal_x, goal_y)) continue; // a stale entry
+            const int x = x_of(node), y = y_of(node);
+            if (std::abs(x - goal_x) <= 1 && std::abs(y - goal_y) <= 1) return way_to(node, from, start);
+            for (int dy = -2; dy <= 2; dy += 2) {
+                for (int dx = -2; dx <= 2; dx += 2) {
+                    if (dx == 0 && dy == 0) continue;
+                    const int next = index_of(x + dx, y + dy);
+                    if (next < 0 || cost[static_cast<std::size_t>(next)] <= here + 1) continue;
+                    // The hero moves along x first, then along y: both legs must be clear.
+                    if (!free_node(next) || (dx != 0 && dy != 0 && !free_node(index_of(x + dx, y)))) continue;
+                    cost[static_cast<std::size_t>(next)] = here + 1;
+                    from[static_cast<std::size_t>(next)] = node;
+                    open.push({here + 1 + estimate(next, goal_x, goal_y), next});
+                }
+            }
+        }
+        return {};
+    }
+
+private:
+    static constexpr int reach = 64; // how far past the room's edges a hero's origin may lie
+    enum : std::uint8_t { unknown, open_cell, blocked_cell };
+
+    const game::obj_player& hero_;
+    int left_, top_, right_, bottom_;
+    int origin_x_ = 0, origin_y_ = 0;
+    int columns_ = 0, rows_ = 0;
+    std::vector<std::uint8_t> state_;
+
+    int index_of(int x, int y) const
+    {
+        const int c = (x - origin_x_) / 2, r = (y - origin_y_) / 2;
+        if (x < origin_x_ || y < origin_y_ || c >= columns_ || r >= rows_) return -1;
+        return r * columns_ + c;
+    }
+    int x_of(int node) const { return origin_x_ + 2 * (node % columns_); }
+    int y_of(int node) const { return origin_y_ + 2 * (node / columns_); }
+    int estimate(int node, int gx, int gy) const
+    {
+        return std::max(std::abs(x_of(node) - gx) - 1, std::abs(y_of(node) - gy) - 1) / 2;
+    }
+    bool free_node(int node)
+    {
+        if (node < 0) return false;
+        std::uint8_t& s = state_[static_cast<std::size_t>(node)];
+        if (s == unknown) s = free_at(x_of(node), y_of(node)) ? open_cell : blocked_cell;
+        return s == open_cell;
+    }
+    std::vector<std::pair<int, int>> way_to(int node, const std::vector<int>& from, int start) const
+    {
+        std::vector<std::pair<int, int>> way;
+        for (int n = node; n != start; n = from[static_cast<std::size_t>(n)]) way.emplace_back(x_of(n), y_of(n));
+        std::reverse(way.begin(), way.end());
+        return way;
+    }
+};
+
+} // namespace
+
+void start_game()
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("TULN_HEADLESS", "1", 1);
+    unsetenv("TULN_QUIT_AFTER_PASSES");
+    char tmpl[] = "/tmp/quillmarch-play-XXXXXX";
+    const char* made = mkdtemp(tmpl);
+    ASSERT_NE(made, nullptr);
+    folder = made;
+    std::error_code error;
+    std::filesystem::copy(QM_GAME_DIR, folder, std::filesystem::copy_options::recursive, error);
+    ASSERT_FALSE(error) << "copying " << QM_GAME_DIR << ": " << error.message();
+    std::filesystem::current_path(folder);
+
+    output.clear();
+    frames_run = 0;
+    held_before = 0;
+    previous_cout = std::cout.rdbuf(&recording);
+    SDL_LogSetOutputFunction(&record_log, nullptr);
+    set_object_factory(&game::create_object_of_type);
+    set_game_tables(game::game_tables());
+    const char* argv[] = {"quillmarch", nullptr};
+    engine_startup(1, argv);
+}
+
+void stop_game()
+{
+    for (InputBinding* b : bindings_in_bit_order) b->forced_state = forced_none;
+    shutdown();
+    std::cout.rdbuf(previous_cout);
+    std::error_code ignored;
+    std::filesystem::current_path("/", ignored);
+    std::filesystem::remove_all(folder, ignored);
+}
+
+const std::string& game_output()
+{
+    return output;
+}
+
+std::int64_t frame_count()
+{
+    return frames_run;
+}
+
+void frame(unsigned held, unsigned pressed)
+{
+    held |= pressed;
+    for (std::size_t i = 0; i < bindings_in_bit_order.size(); ++i) {
+        const unsigned bit = 1u << i;
+        std::int32_t state = forced_none;
+        if ((pressed & bit) != 0) state = forced_pressed;
+        else if ((held & bit) != 0) state = forced_held;
+        else if ((held_before & bit) != 0) state = forced_released;
+        bindings_in_bit_order[i]->forced_state = state;
+    }
+    held_before = held;
+    ++frames_run;
+    if (!main_loop_pass(false)) throw Stuck("the game ended its loop");
+}
+
+void idle(int frames)
+{
+    for (int i = 0; i < frames; ++i) frame();
+}
+
+void tap(Button button)
+{
+    frame(0, button);
+    frame();
+}
+
+void hold(unsigned buttons, int frames)
+{
+    for (int i = 0; i < frames; ++i) frame(buttons, (held_before & buttons) == buttons ? 0 : buttons & ~held_before);
+    frame();
+}
+
+int wait_until(const std::function<bool()>& done, int budget, const std::string& what, bool confirm)
+{
+    for (int n = 0; n < budget; ++n) {
+        if (done()) return n;
+        if (confirm && instance_exists(game::type_message_queue) && n % 4 == 3) frame(0, primary);
+        else frame();
+    }
+    if (done()) return budget;
+    throw Stuck("not within " + std::to_string(budget) + " frames: " + what);
+}
+
+void finish_talk(int budget)
+{
+    wait_until(
+        [] {
+            const game::obj_player* h = hero();
+            return !instance_exists(game::type_message_queue) && freeze() == 0 && !in_transition() &&
+                   (h == nullptr || !h->scripted);
+        },
+        budget, "the talk to end");
+}
+
+game::obj_player* hero()
+{
+    return dynamic_cast<game::obj_player*>(instance_first(game::type_player));
+}
+
+std::string room()
+{
+    return current_room_path;
+}
+
+bool in_transition()
+{
+    return transition_active;
+}
+
+int freeze()
+{
+    return game::freeze_flags;
+}
+
+bool flag(int index)
+{
+    return game::story_flag_set(index);
+}
+
+void wait_for_room(const std::string& path, int budget)
+{
+    wait_until([&] { return room() == path && !in_transition(); }, budget, "the room " + path);
+}
+
+void expect_story_flags(std::initializer_list<int> set, const std::string& where_now)
+{
+    for (int i = 0; i < game::story_flag_count; ++i) {
+        const bool wanted = std::find(set.begin(), set.end(), i) != set.end();
+        EXPECT_EQ(flag(i), wanted) << "story flag " << i << " " << where_now;
+    }
+}
+
+void walk_to(int x, int y, int budget)
+{
+    int replans = 0;
+    for (int spent = 0; spent < budget;) {
+        game::obj_player* h = hero();
+        if (h == nullptr) throw Stuck("no hero to walk to (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+        if (std::abs(h->x - x) <= 1 && std::abs(h->y - y) <= 1) break;
+        // Messages and scenes first: the hero is not his own meanwhile.
+        if (instance_exists(game::type_message_queue) || freeze() != 0 || h->scripted || in_transition()) {
+            frame(0, instance_exists(game::type_message_queue) && spent % 4 == 3 ? unsigned{primary} : 0u);
+            ++spent;
+            continue;
+        }
+        WayPlanner planner(*h);
+        const auto way = planner.plan(x, y);
+        if (way.empty()) {
+            // Someone may stand in the way for a moment.
+            if (++replans > 20)
+                throw Stuck("no way to (" + std::to_string(x) + ", " + std::to_string(y) + "): " + where());
+            idle(10);
+            spent += 10;
+            continue;
+        }
+        const std::string start_room = room();
+        for (const auto& [wx, wy] : way) {
+            h = hero();
+            if (h == nullptr || room() != start_room || freeze() != 0 || h->scripted) break;
+            const int ox = h->x, oy = h->y;
+            const unsigned keys = direction_keys(sign(wx - ox), sign(wy - oy));
+            frame(keys, keys & ~held_before);
+            ++spent;
+            h = hero();
+            if (h == nullptr || h->x != wx || h->y != wy) break; // pushed, blocked, or elsewhere: plan again
+        }
+        if (room() != start_room)
+            throw Stuck("walking to (" + std::to_string(x) + ", " + std::to_string(y) + ") led out of " + start_room +
+                        ": " + where());
+    }
+    frame(); // let go of the keys
+    const game::obj_player* h = hero();
+    if (h == nullptr || std::abs(h->x - x) > 1 || std::abs(h->y - y) > 1)
+        throw Stuck("not at (" + std::to_string(x) + ", " + std::to_string(y) + ") within " + std::to_string(budget) +
+                    " frames: " + where());
+}
+
+void walk_on(int x, int y, unsigned direction, int budget)
+{
+    walk_to(x, y);
+    const std::string from = room();
+    wait_until(
+        [&] {
+            if (room() != from) return true;
+            frame(direction, direction & ~held_before);
+            return false;
+        },
+        budget, "leaving " + from + " from (" + std::to_string(x) + ", " + std::to_string(y) + ")", false);
+    frame();
+}
+
+void face(unsigned direction)
+{
+    frame(direction, direction);
+    frame();
+}
+
+void talk_to(std::int32_t instance_id, unsigned side, int budget)
+{
+    const game::obj_character* other = game::find_character(instance_id);
+    game::obj_player* h = hero();
+    if (other == nullptr || h == nullptr) throw Stuck("no one to talk to with id " + std::to_string(instance_id));
+    const Sprite& o = *other->sprite;
+    const Sprite& s = *h->sprite;
+    // Two pixels short of touching, then the turn toward it closes the gap.
+    const int centre_x = other->x + (o.bbox_left + o.bbox_right) / 2 - (s.bbox_left + s.bbox_right) / 2;
+    const int centre_y = other->y + (o.bbox_top + o.bbox_bottom) / 2 - (s.bbox_top + s.bbox_bottom) / 2;
+    int x = centre_x, y = centre_y;
+    unsigned toward = 0;
+    switch (side) {
+    case down: y = other->y + o.bbox_bottom - s.bbox_top + 2, toward = up; break;
+    case up: y = other->y + o.bbox_top - s.bbox_bottom - 2, toward = down; break;
+    case left: x = other->x + o.bbox_left - s.bbox_right - 2, toward = right; break;
+    case right: x = other->x + o.bbox_right - s.bbox_left + 2, toward = left; break;
+    default: throw Stuck("talk_to needs one side");
+    }
+    walk_to(x, y);
+    face(toward);
+    frame(0, primary);
+    if (!instance_exists(game::type_message_queue) && freeze() == 0)
+        throw Stuck("Primary by " + std::to_string(instance_id) + " started no talk: " + where());
+    finish_talk(budget);
+}
+
+std::string where()
+{
+    std::ostringstream s;
+    s << "in " << room() << " at frame " << frames_run << ", " << hero_line() << ", freeze " << freeze() << ", flags";
+    for (int i = 0; i < game::story_flag_count; ++i)
+        if (flag(i)) s << ' ' << i;
+    s << ", stage " << game::game_progress.story_stage << ", tower " << game::game_progress.tower_progress
+      << ", health " << game::game_progress.health;
+    // The last lines of output.
+    std::size_t at = output.size();
+    for (int lines = 0; lines < 8 && at > 0; ++lines) at = output.rfind('\n', at - 1);
+    s << "\n--- last output:\n" << output.substr(at == std::string::npos ? 0 : at);
+    return s.str();
+}
+
+} // namespace qir_tuln::testing::play
