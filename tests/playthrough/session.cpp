@@ -21,6 +21,7 @@
 #include "engine/gfx/transition.h"
 #include "engine/input/bindings.h"
 #include "engine/object.h"
+#include "engine/random.h"
 #include "engine/room.h"
 #include "game/character.h"
 #include "game/factory.h"
@@ -214,6 +215,9 @@ void start_game()
     set_game_tables(game::game_tables());
     const char* argv[] = {"quillmarch", nullptr};
     engine_startup(1, argv);
+    // The same draws in every run, as if the game had been started at one moment: a failure can be
+    // played again.
+    random_seed(1);
 }
 
 void stop_game()
