@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <queue>
 #include <sstream>
 #include <streambuf>
@@ -28,6 +29,11 @@
 #include "game/player.h"
 #include "game/progress.h"
 #include "game/tables.h"
+#include "game/ui/message.h"
+#include "game/ui/message_box.h"
+#include "game/ui/message_queue.h"
+#include "game/ui/modal_choice.h"
+#include "game/worldmap.h"
 
 namespace qir_tuln::testing::play {
 
@@ -190,6 +196,14 @@ private:
     }
 };
 
+// A message is up and fully faded in: Primary hurries or turns its page. A press while it fades
+// out would reach the hero, who would start the talk again.
+bool message_wants_confirm()
+{
+    const auto* queue = dynamic_cast<const game::obj_message_queue*>(instance_first(game::type_message_queue));
+    return queue != nullptr && !queue->messages.empty() && !queue->fading_out && queue->alpha >= 1.0f;
+}
+
 } // namespace
 
 void start_game()
@@ -277,7 +291,7 @@ int wait_until(const std::function<bool()>& done, int budget, const std::string&
 {
     for (int n = 0; n < budget; ++n) {
         if (done()) return n;
-        if (confirm && instance_exists(game::type_message_queue) && n % 4 == 3) frame(0, primary);
+        if (confirm && message_wants_confirm() && n % 4 == 3) frame(0, primary);
         else frame();
     }
     if (done()) return budget;
@@ -342,7 +356,7 @@ void walk_to(int x, int y, int budget)
         if (std::abs(h->x - x) <= 1 && std::abs(h->y - y) <= 1) break;
         // Messages and scenes first: the hero is not his own meanwhile.
         if (instance_exists(game::type_message_queue) || freeze() != 0 || h->scripted || in_transition()) {
-            frame(0, instance_exists(game::type_message_queue) && spent % 4 == 3 ? unsigned{primary} : 0u);
+            frame(0, message_wants_confirm() && spent % 4 == 3 ? unsigned{primary} : 0u);
             ++spent;
             continue;
         }
@@ -425,6 +439,49 @@ void talk_to(std::int32_t instance_id, unsigned side, int budget)
     finish_talk(budget);
 }
 
+void choose(int item, int budget)
+{
+    const auto live_list = []() -> game::obj_modal_choice* {
+        game::obj_modal_choice* newest = nullptr;
+        for (Object* obj : instances_of_type(game::type_modal_choice)) {
+            auto* list = dynamic_cast<game::obj_modal_choice*>(obj);
+            if (list != nullptr && list->opened && !list->busy && !list->chosen && !list->close_request) newest = list;
+        }
+        // Its frame must have opened too: until then the list reads no input.
+        const game::obj_message_box* box = newest != nullptr ? newest->frame() : nullptr;
+        return box != nullptr && box->openness >= 1.0f ? newest : nullptr;
+    };
+    wait_until([&] { return live_list() != nullptr; }, budget, "a menu to choose " + std::to_string(item) + " from",
+               false);
+    for (int moves = 0; live_list()->cursor != item; ++moves) {
+        if (moves > 40) throw Stuck("the menu's cursor does not reach item " + std::to_string(item));
+        tap(live_list()->cursor < item ? down : up);
+        idle(2);
+        if (live_list() == nullptr) throw Stuck("the menu went while its cursor moved");
+    }
+    frame(0, primary);
+    frame();
+}
+
+void travel_map(unsigned direction, int node_x, int node_y, int budget)
+{
+    const auto figure = [] {
+        return dynamic_cast<game::obj_worldmap_player*>(instance_first(game::type_worldmap_player));
+    };
+    const auto standing = [&] {
+        const game::obj_worldmap_player* f = figure();
+        return f != nullptr && f->direction == game::map_standing && !in_transition() && freeze() == 0 &&
+               !instance_exists(game::type_worldmap_unlocker);
+    };
+    wait_until(standing, budget, "the map's figure to stand");
+    tap(static_cast<Button>(direction));
+    wait_until([&] { return standing() && figure()->x == node_x && figure()->y == node_y; }, budget,
+               "the map's figure at (" + std::to_string(node_x) + ", " + std::to_string(node_y) + ")");
+    const std::string map = room();
+    tap(primary);
+    wait_until([&] { return room() != map && !in_transition(); }, budget, "a level from the map");
+}
+
 std::string where()
 {
     std::ostringstream s;
@@ -433,6 +490,20 @@ std::string where()
         if (flag(i)) s << ' ' << i;
     s << ", stage " << game::game_progress.story_stage << ", tower " << game::game_progress.tower_progress
       << ", health " << game::game_progress.health;
+    // What is in the room besides the scenery.
+    std::map<std::string, int> kinds;
+    for (Object* obj : instance_list)
+        if (obj != nullptr && !obj->destroyed) ++kinds[object_type_name(*obj)];
+    s << "\n--- objects:";
+    for (const auto& [name, count] : kinds)
+        if (name != "obj_static_object") s << ' ' << name << (count > 1 ? " x" + std::to_string(count) : "");
+    if (const auto* queue = dynamic_cast<const game::obj_message_queue*>(instance_first(game::type_message_queue));
+        queue != nullptr && !queue->messages.empty()) {
+        const game::Message& m = queue->messages.front();
+        s << "\n--- message 1 of " << queue->messages.size() << (m.modal ? ", modal" : "")
+          << (m.waiting ? ", waiting" : "") << (m.all_done ? ", done" : "") << ", alpha " << queue->alpha << ": "
+          << m.text.substr(0, 60);
+    }
     // The last lines of output.
     std::size_t at = output.size();
     for (int lines = 0; lines < 8 && at > 0; ++lines) at = output.rfind('\n', at - 1);

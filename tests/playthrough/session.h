@@ -86,6 +86,13 @@ void face(unsigned direction);
 // stands on: up means above it), faces it and presses Primary, then confirms until the talk ends.
 void talk_to(std::int32_t instance_id, unsigned side, int budget = 6000);
 
+// Menus: waits for the list that takes input (the newest open one no sub-menu holds), moves its
+// cursor to the item and presses Primary.
+void choose(int item, int budget = 600);
+// The world map: waits until the figure stands and nothing is being revealed, walks it one leg in
+// that direction to the next level entry, at (node_x, node_y), and presses Primary there.
+void travel_map(unsigned direction, int node_x, int node_y, int budget = 2000);
+
 // A line about where the play stands, for failures: the room, the frame, the hero, the freeze bits
 // and flags, the last lines of output.
 std::string where();
