@@ -128,6 +128,9 @@ void handle_window_keys()
 // in the frame counters.
 bool game_frame()
 {
+    // A room loaded between passes is entered as one loaded by a step: what it replaced goes
+    // before its first step, or a change asked there would be refused.
+    if (room_change_awaits_flush()) flush_destroy_queue();
     room_changed = false;
     if (execute_game_logic && !transition_active) {
         for (std::size_t i = 0; i < background_list.size(); ++i) background_list[i]->step();

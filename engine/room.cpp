@@ -271,6 +271,11 @@ bool load_room(const std::string& path)
     return true;
 }
 
+bool room_change_awaits_flush()
+{
+    return old_room_awaits_flush;
+}
+
 bool change_room(const std::string& path, TransitionCallback callback)
 {
     capture_transition_old_screen();

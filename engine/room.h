@@ -25,6 +25,10 @@ extern PendingSpawn pending_spawn;
 // once and go at the flush with the old room.
 bool load_room(const std::string& path);
 
+// True from a load that replaced a room until the flush that deletes what it replaced: a room
+// loaded between passes (start-up, the debug menu) still waits for it when the next pass begins.
+bool room_change_awaits_flush();
+
 // Loads a room behind a transition effect; returns load_room's result. The transition runs even
 // when the load failed (showing the old room twice).
 bool change_room(const std::string& path, TransitionCallback callback);

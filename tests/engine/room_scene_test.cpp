@@ -1,4 +1,5 @@
-// Rooms with backgrounds, drawn; and room changes behind a transition, from inside a step.
+// Rooms with backgrounds, drawn; room changes behind a transition, from inside a step; and a room
+// loaded between passes, entered before its first step.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -145,6 +146,26 @@ TEST_F(RoomScene, AChangeFromAStepRunsTheTransitionAndTheNewRoom)
     EXPECT_EQ(arrival->steps, 0); // nothing steps while the transition runs
     ASSERT_TRUE(qir_tuln::testing::run_passes(1));
     EXPECT_EQ(arrival->steps, 1);
+}
+
+TEST_F(RoomScene, ARoomLoadedBetweenPassesIsEnteredBeforeItsFirstStep)
+{
+    // Start-up and the debug menu load outside the walk; the new room's first step may leave at once.
+    save("a.trm", RoomWriter().size(640, 360).object(1, 0, 0, 0));
+    save("b.trm", RoomWriter().size(640, 360).object(2, 0, 0, 0));
+    save("c.trm", RoomWriter().size(640, 360).object(3, 0, 0, 0));
+    ASSERT_TRUE(load_room("a.trm"));
+    flush_destroy_queue();
+    ASSERT_TRUE(load_room("b.trm"));
+    auto* redirect = static_cast<TestObject*>(instance_first(2));
+    ASSERT_NE(redirect, nullptr);
+    bool left = false;
+    redirect->on_step = [&left](TestObject&) { left = load_room("c.trm"); };
+    ASSERT_TRUE(qir_tuln::testing::run_passes(1));
+    EXPECT_TRUE(left);
+    EXPECT_EQ(current_room_path, "c.trm");
+    ASSERT_EQ(instance_list.size(), 1u);
+    EXPECT_EQ(instance_list[0]->type_id, 3);
 }
 
 TEST_F(RoomScene, BackgroundsAndTilesAtTheEdgesOfTheIntRangeDrawWithoutWrapping)

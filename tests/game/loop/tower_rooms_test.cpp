@@ -1,5 +1,6 @@
 // The tower's rooms of the game folder played as the story reaches them: the forecourt's scene
-// back to the throne room, the first hall's detour to the talk and on to the first puzzle hall,
+// back to the throne room, the first hall's detour to the talk and on to the first puzzle hall
+// (also when the hall is loaded between passes, as a test-play start or the debug menu does),
 // the finale from the hidden stair through the flashback to the credits; and the puzzle halls'
 // gates in the order their solutions open them.
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include "game/progress.h"
 #include "game/puzzle.h"
 #include "tests/game/loop/scene_harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace qir_tuln::testing {
 namespace {
@@ -62,6 +64,32 @@ TEST_F(TowerRooms, TheScenesPlayThroughTheirRoomsAndLeadOn)
         for (const int f : c.flags) EXPECT_TRUE(flag(f)) << "flag " << f;
         EXPECT_TRUE(instance_exists(game::type_player));
         EXPECT_EQ(game::freeze_flags, 0);
+        reset_room_state();
+    }
+}
+
+TEST_F(TowerRooms, TheFirstHallLoadedBetweenPassesSendsTheHeroOnInItsFirstFrame)
+{
+    struct Case {
+        const char* before; // the room the hall replaces
+        bool flushed;       // a room in play; else the start-up room, loaded just before
+    };
+    // A test-play start loads the start-up room and then its own at once; the debug menu loads
+    // over a room in play.
+    const Case cases[] = {{"startup.trm", false}, {"rooms/tower/rope.trm", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        game::reset_game_progress();
+        ASSERT_TRUE(c.flushed ? enter_room(c.before) : load_room(c.before));
+        ASSERT_TRUE(load_room("rooms/tower/entrance.trm"));
+        CoutCapture out;
+        ASSERT_TRUE(run_passes(1));
+        const std::string said = out.take();
+        EXPECT_EQ(said.rfind("Attempting to load room \"rooms/tower/scene.trm\"...\nRead File Header\n", 0), 0u)
+            << said;
+        EXPECT_EQ(current_room_path, "rooms/tower/scene.trm");
+        EXPECT_TRUE(flag(game::story_flag_tower_inside_finished));
+        EXPECT_TRUE(finish_transition());
         reset_room_state();
     }
 }
