@@ -34,6 +34,7 @@
 #include "game/ui/message_queue.h"
 #include "game/ui/modal_choice.h"
 #include "game/worldmap.h"
+#include "tests/support/engine_state.h"
 
 namespace qir_tuln::testing::play {
 
@@ -237,6 +238,8 @@ void start_game()
 void stop_game()
 {
     for (InputBinding* b : bindings_in_bit_order) b->forced_state = forced_none;
+    // The game leaves its last room to the system at exit; the test gives it back first.
+    reset_engine_state();
     shutdown();
     std::cout.rdbuf(previous_cout);
     std::error_code ignored;
