@@ -90,4 +90,10 @@ void talk_to(std::int32_t instance_id, unsigned side, int budget = 6000);
 // and flags, the last lines of output.
 std::string where();
 
+// Output checks.
+
+// The text keys asked for since start that no string table holds: translate() files each such
+// key with an empty text, which no table of the game has.
+std::vector<std::string> missing_text_keys();
+
 } // namespace qir_tuln::testing::play
