@@ -30,8 +30,6 @@ constexpr int tower_with_lever = 7;
 constexpr std::int32_t figure_id = 23;
 constexpr std::int32_t nisemono_id = 24;
 constexpr std::int32_t evonag_id = 25;
-// The three of the ending who walk in together.
-constexpr std::int32_t ending_cast[] = {0, 1, 2};
 
 constexpr int last_finale_phase = 16;    // the ending room is loaded from it
 constexpr int credits_wait_for_key = 12; // the last sign has come down
@@ -90,13 +88,16 @@ void dev_start_finale()
     for (const int f : flags_at_the_top) game::set_story_flag(f);
     game::set_story_stage(game::hunt_done);
     game::GameProgress record = game::game_progress;
-    record.tower_progress = tower_complete;
-    record.completion_percent = 84; // the seventh hall's checkpoint
-    record.health = 72;             // the halls' skeletons hit him now and then
+    // The seventh hall's checkpoint, taken as he came in from the south, before the plates.
+    record.tower_progress = tower_complete - 1;
+    record.completion_percent = 84;
+    record.health = 72; // the halls' skeletons hit him now and then
     record.shuriken_count = 9;
     game::set_game_progress(record);
     game::store_checkpoint_progress();
     game::set_checkpoint_respawn("rooms/tower/puzzle_7.trm", 312, 300);
+    record.tower_progress = tower_complete;
+    game::set_game_progress(record);
     constexpr int tower_top = 38;
     if (!game::go_to_location(tower_top, game::facing_up)) throw Stuck("no way to the tower's top: " + where());
 }
@@ -194,8 +195,8 @@ void play_finale()
         },
         9000, "the last credit sign to come to rest", false);
     EXPECT_EQ(c->phase, credits_wait_for_key) << where();
-    for (const Spot& s :
-         {Spot{ending_cast[0], 144, 214}, Spot{ending_cast[1], 144, 212}, Spot{ending_cast[2], 144, 212}})
+    // The hero and the two who follow him, walked in together.
+    for (const Spot& s : {Spot{0, 144, 214}, Spot{1, 144, 212}, Spot{2, 144, 212}})
         expect_at(s, "under the last credit sign");
 
     // A key fades it all out to the title, which holds a new game.
