@@ -7,4 +7,8 @@ namespace qir_tuln::testing::play {
 // the talk in the throne room.
 void play_castle();
 
+// The tower's top, reached from the seventh hall, to the title again: the lever, the finale, the
+// flashback, the ending and the credits.
+void play_finale();
+
 } // namespace qir_tuln::testing::play

@@ -24,6 +24,7 @@
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/room.h"
+#include "engine/text/strings.h"
 #include "game/character.h"
 #include "game/factory.h"
 #include "game/player.h"
@@ -512,6 +513,16 @@ std::string where()
     for (int lines = 0; lines < 8 && at > 0; ++lines) at = output.rfind('\n', at - 1);
     s << "\n--- last output:\n" << output.substr(at == std::string::npos ? 0 : at);
     return s.str();
+}
+
+// Output checks.
+
+std::vector<std::string> missing_text_keys()
+{
+    std::vector<std::string> keys;
+    for (const auto& [key, text] : StringTable)
+        if (text.empty()) keys.push_back(key);
+    return keys;
 }
 
 } // namespace qir_tuln::testing::play

@@ -97,4 +97,10 @@ void travel_map(unsigned direction, int node_x, int node_y, int budget = 2000);
 // and flags, the last lines of output.
 std::string where();
 
+// Output checks.
+
+// The text keys asked for since start that no string table holds: translate() files each such
+// key with an empty text, which no table of the game has.
+std::vector<std::string> missing_text_keys();
+
 } // namespace qir_tuln::testing::play
