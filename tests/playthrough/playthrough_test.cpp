@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/text/strings.h"
-
 #include "tests/playthrough/segments.h"
 #include "tests/playthrough/session.h"
 
@@ -21,7 +19,6 @@ TEST(PlayThrough, FromTheTitleToTheCreditsAndBack)
     const std::string& out = play::game_output();
     for (const char* fault : {"Couldn't load", "Old room not cleaned up yet", "The room does not exist"})
         EXPECT_EQ(out.find(fault), std::string::npos) << fault;
-    for (const auto& [key, text] : qir_tuln::StringTable)
-        if (text.empty()) ADD_FAILURE() << "no text for " << key;
+    for (const std::string& key : play::missing_text_keys()) ADD_FAILURE() << "no text for " << key;
     play::stop_game();
 }
