@@ -7,4 +7,8 @@ namespace qir_tuln::testing::play {
 // the talk in the throne room.
 void play_castle();
 
+// The tower roof to its top: the talk the first hall leads to, the seven puzzle halls, one death
+// and the restart from the checkpoint.
+void play_tower();
+
 } // namespace qir_tuln::testing::play

@@ -90,4 +90,10 @@ void talk_to(std::int32_t instance_id, unsigned side, int budget = 6000);
 // and flags, the last lines of output.
 std::string where();
 
+// Fighting. Fights the enemy with that instance id with the sword until it is gone, within budget
+// frames: the hero keeps to a corner below it, out of the lines it throws along, and swings toward
+// it; where no corner is free he stands beside it. Throws Stuck when the budget runs out or the
+// hero falls.
+void fight(std::int32_t enemy_id, int budget = 6000);
+
 } // namespace qir_tuln::testing::play
