@@ -1,6 +1,8 @@
 // The tower: down the hatch from the roof, the talk the first hall leads to, the seven puzzle
 // halls, up to the top.
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,18 +36,78 @@ void expect_flags_since_roof(std::initializer_list<int> added, const std::string
     }
 }
 
+// Below the doorway in the north wall: the door opens, the pad behind it leads on. The halls'
+// gates are all in this column.
 void walk_through_north_door(const std::string& next)
 {
-    walk_on(312, 44, up); // below the doorway: the door opens, the pad behind it leads on
+    walk_on(306, 40, up);
     wait_for_room(next);
 }
 
-// Stands in the middle of the hall, where the guardians find him, and never strikes back; once he
-// has fallen, the game-over menu's first choice goes on from the hall's checkpoint.
+// Walks to (x, y), turns the way given (which may move him a step along it) and throws.
+void throw_from(int x, int y, unsigned direction)
+{
+    walk_to(x, y);
+    face(direction);
+    tap(secondary);
+}
+
+void wait_for_gate(int n, const std::string& what)
+{
+    wait_until(
+        [n] {
+            const game::obj_gate* gate = game::gate_at(n);
+            return gate != nullptr && gate->open && !gate->moving;
+        },
+        600, what);
+}
+
+// Stands beside the lever, on its east, turns to it and pulls it; waits until the pull is through.
+void pull_lever(game::obj_lever& lever)
+{
+    const int pulls = lever.pull_count;
+    const game::obj_player* h = hero();
+    walk_to(lever.x + lever.sprite->bbox_right - h->sprite->bbox_left + 2,
+            lever.y + lever.sprite->bbox_bottom - h->sprite->bbox_bottom);
+    face(left);
+    frame(0, primary);
+    wait_until([&] { return lever.pull_count == pulls + 1; }, 120, "the lever to be pulled");
+}
+
+// The nearest live enemy of that type, null when none.
+const Object* nearest_of(int type_id, const game::obj_player& h)
+{
+    const Object* nearest = nullptr;
+    std::int64_t best = 0;
+    for (const Object* o : instances_of_type(type_id)) {
+        if (o->destroyed) continue;
+        const std::int64_t dx = o->x - h.x, dy = o->y - h.y;
+        if (nearest == nullptr || dx * dx + dy * dy < best) nearest = o, best = dx * dx + dy * dy;
+    }
+    return nearest;
+}
+
+// Keeps level with the nearest guardian a little off its side, where its bones fly, and never
+// strikes back; once he has fallen, the game-over menu's first choice goes on from the hall's
+// checkpoint.
 void fall_and_restart()
 {
-    walk_to(312, 240);
-    wait_until([] { return instance_exists(game::type_menu_game_over); }, 12000, "the hero to fall", false);
+    constexpr int off_side = 24;
+    for (int n = 0; !instance_exists(game::type_menu_game_over); ++n) {
+        if (n == 12000) throw Stuck("the hero still standing: " + where());
+        const game::obj_player* h = hero();
+        const Object* guardian = h != nullptr ? nearest_of(game::type_enemy_skeleton, *h) : nullptr;
+        if (guardian == nullptr || freeze() != 0) {
+            frame();
+            continue;
+        }
+        const int dx = guardian->x + (h->x < guardian->x ? -off_side : off_side) - h->x;
+        const int dy = guardian->y - h->y;
+        unsigned keys = 0;
+        if (std::abs(dx) > 2) keys |= dx > 0 ? right : left;
+        if (std::abs(dy) > 2) keys |= dy > 0 ? down : up;
+        frame(keys);
+    }
     EXPECT_EQ(freeze(), game::freeze_hero_dead) << where();
     wait_until(
         [] {
@@ -63,18 +125,11 @@ void fall_and_restart()
 void fight_every(int type_id, int budget)
 {
     const std::int64_t until = frame_count() + budget;
-    while (instance_exists(type_id)) {
+    for (;;) {
         const game::obj_player* h = hero();
         if (h == nullptr) throw Stuck("no hero to fight: " + where());
-        const Object* nearest = nullptr;
-        std::int64_t best = 0;
-        for (const Object* o : instances_of_type(type_id)) {
-            if (o->destroyed) continue;
-            const std::int64_t d =
-                std::int64_t{o->x - h->x} * (o->x - h->x) + std::int64_t{o->y - h->y} * (o->y - h->y);
-            if (nearest == nullptr || d < best) nearest = o, best = d;
-        }
-        if (nearest == nullptr) break;
+        const Object* nearest = nearest_of(type_id, *h);
+        if (nearest == nullptr) return;
         const std::int64_t left = until - frame_count();
         if (left <= 0) throw Stuck("the fight not over within " + std::to_string(budget) + " frames: " + where());
         fight(nearest->instance_id, static_cast<int>(left));
@@ -118,6 +173,54 @@ void play_tower()
     wait_until([] { return game::first_gate()->open; }, 300, "the guardians' gate to open");
     EXPECT_EQ(game::game_progress.tower_progress, 1) << where();
     walk_through_north_door("rooms/tower/puzzle_3.trm");
+
+    // A shuriken across the pit topples the tall vase onto the button on the ledge.
+    throw_from(378, 212, right);
+    wait_for_gate(0, "the vase to fall on the button");
+    EXPECT_EQ(game::game_progress.tower_progress, 2) << where();
+    walk_through_north_door("rooms/tower/puzzle_4.trm");
+
+    // A shuriken up at the button in the wall opens the alcove; its floor button the way on.
+    throw_from(126, 202, up);
+    wait_for_gate(1, "the alcove to open");
+    walk_to(528, 166); // on the alcove's button
+    wait_for_gate(0, "the gate after the alcove's button");
+    EXPECT_EQ(game::game_progress.tower_progress, 3) << where();
+    walk_through_north_door("rooms/tower/puzzle_5.trm");
+
+    // Two guardians, then a shuriken across the pit at the eye.
+    fight_every(game::type_enemy_skeleton, 8000);
+    throw_from(478, 196, up);
+    wait_for_gate(0, "the eye's gate");
+    EXPECT_EQ(game::game_progress.tower_progress, 4) << where();
+    walk_through_north_door("rooms/tower/puzzle_6.trm");
+
+    // Four gates. The west one is open: the guardians behind it, whose end opens the gate north
+    // of them. The lever swaps the west and east gates: the button behind the east one opens the
+    // last gate, and the lever once more lets him back west and up round to it.
+    auto* lever = dynamic_cast<game::obj_lever*>(instance_first(game::type_lever));
+    if (lever == nullptr) throw Stuck("no lever in the hall of four gates: " + where());
+    walk_to(160, 216); // west of the middle, behind the open west gate
+    fight_every(game::type_enemy_skeleton, 8000);
+    wait_for_gate(0, "the gate north of the guardians");
+    pull_lever(*lever);
+    wait_for_gate(2, "the east gate");
+    walk_to(464, 210); // on the button
+    wait_for_gate(3, "the last gate");
+    EXPECT_EQ(game::game_progress.tower_progress, 5) << where();
+    pull_lever(*lever);
+    wait_for_gate(1, "the west gate again");
+    walk_through_north_door("rooms/tower/puzzle_7.trm");
+
+    // The last hall: its guardians, then both plates at once, standing between them.
+    fight_every(game::type_enemy_skeleton, 10000);
+    walk_to(304, 222);
+    wait_for_gate(0, "the gate of the two plates");
+    EXPECT_EQ(game::game_progress.tower_progress, 6) << where();
+    walk_through_north_door("rooms/tower/finale.trm");
+    expect_flags_since_roof({game::story_flag_tower_button_pressed, game::story_flag_tower_inside_finished,
+                             game::story_flag_tower_inside_seen},
+                            "at the tower top");
 }
 
 } // namespace qir_tuln::testing::play
