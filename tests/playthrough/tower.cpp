@@ -47,9 +47,17 @@ void walk_through_north_door(const std::string& next)
 // Walks to (x, y), turns the way given (which may move him a step along it) and throws.
 void throw_from(int x, int y, unsigned direction)
 {
+    if (game::game_progress.shuriken_count == 0) throw Stuck("no shuriken left to throw: " + where());
     walk_to(x, y);
     face(direction);
     tap(secondary);
+}
+
+// A hall solved: the tower's progress recorded, nothing frozen.
+void expect_solved(int progress, const std::string& hall)
+{
+    EXPECT_EQ(game::game_progress.tower_progress, progress) << hall << ": " << where();
+    EXPECT_EQ(freeze(), 0) << hall << ": " << where();
 }
 
 void wait_for_gate(int n, const std::string& what)
@@ -147,18 +155,20 @@ void play_tower()
 
     // Down the hatch in the east of the roof: it leads through the first hall to the talk.
     walk_on(444, 176, down);
+    wait_until([] { return room() == "rooms/tower/entrance.trm"; }, 120, "the first hall");
     wait_for_room("rooms/tower/scene.trm", 900);
     wait_until([] { return room() == "rooms/tower/puzzle_1.trm" && hero() != nullptr && !in_transition(); }, 20000,
                "the talk to end in the first puzzle hall");
     finish_talk();
+    EXPECT_EQ(freeze(), 0) << where();
     expect_flags_since_roof({game::story_flag_tower_inside_finished, game::story_flag_tower_inside_seen},
                             "after the talk");
 
     // The first hall: the floor button east of the way in, among crates, opens the gate.
     walk_to(520, 224);
-    wait_until([] { return game::first_gate() != nullptr && game::first_gate()->open; }, 300,
-               "the first hall's gate to open");
+    wait_for_gate(0, "the first hall's gate");
     EXPECT_TRUE(flag(game::story_flag_tower_button_pressed)) << where();
+    expect_solved(0, "the first hall");
     walk_through_north_door("rooms/tower/puzzle_2.trm");
 
     // The guardians' hall keeps a checkpoint. The first time the hero lets them have him.
@@ -170,14 +180,14 @@ void play_tower()
     EXPECT_EQ(game::game_progress.health, health_at_checkpoint) << where();
     EXPECT_EQ(instance_count(game::type_enemy_skeleton), 3) << where();
     fight_every(game::type_enemy_skeleton, 12000);
-    wait_until([] { return game::first_gate()->open; }, 300, "the guardians' gate to open");
-    EXPECT_EQ(game::game_progress.tower_progress, 1) << where();
+    wait_for_gate(0, "the guardians' gate");
+    expect_solved(1, "the guardians' hall");
     walk_through_north_door("rooms/tower/puzzle_3.trm");
 
     // A shuriken across the pit topples the tall vase onto the button on the ledge.
     throw_from(378, 212, right);
     wait_for_gate(0, "the vase to fall on the button");
-    EXPECT_EQ(game::game_progress.tower_progress, 2) << where();
+    expect_solved(2, "the hall of the vase");
     walk_through_north_door("rooms/tower/puzzle_4.trm");
 
     // A shuriken up at the button in the wall opens the alcove; its floor button the way on.
@@ -185,14 +195,14 @@ void play_tower()
     wait_for_gate(1, "the alcove to open");
     walk_to(528, 166); // on the alcove's button
     wait_for_gate(0, "the gate after the alcove's button");
-    EXPECT_EQ(game::game_progress.tower_progress, 3) << where();
+    expect_solved(3, "the hall of the alcove");
     walk_through_north_door("rooms/tower/puzzle_5.trm");
 
     // Two guardians, then a shuriken across the pit at the eye.
     fight_every(game::type_enemy_skeleton, 8000);
     throw_from(478, 196, up);
     wait_for_gate(0, "the eye's gate");
-    EXPECT_EQ(game::game_progress.tower_progress, 4) << where();
+    expect_solved(4, "the hall of the eye");
     walk_through_north_door("rooms/tower/puzzle_6.trm");
 
     // Four gates. The west one is open: the guardians behind it, whose end opens the gate north
@@ -207,7 +217,7 @@ void play_tower()
     wait_for_gate(2, "the east gate");
     walk_to(464, 210); // on the button
     wait_for_gate(3, "the last gate");
-    EXPECT_EQ(game::game_progress.tower_progress, 5) << where();
+    expect_solved(5, "the hall of four gates");
     pull_lever(*lever);
     wait_for_gate(1, "the west gate again");
     walk_through_north_door("rooms/tower/puzzle_7.trm");
@@ -216,8 +226,9 @@ void play_tower()
     fight_every(game::type_enemy_skeleton, 10000);
     walk_to(304, 222);
     wait_for_gate(0, "the gate of the two plates");
-    EXPECT_EQ(game::game_progress.tower_progress, 6) << where();
+    expect_solved(6, "the hall of the plates");
     walk_through_north_door("rooms/tower/finale.trm");
+    EXPECT_EQ(freeze(), 0) << where();
     expect_flags_since_roof({game::story_flag_tower_button_pressed, game::story_flag_tower_inside_finished,
                              game::story_flag_tower_inside_seen},
                             "at the tower top");
