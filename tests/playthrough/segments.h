@@ -7,6 +7,10 @@ namespace qir_tuln::testing::play {
 // the talk in the throne room.
 void play_castle();
 
+// The tower roof to its top: the talk the first hall leads to, the seven puzzle halls, one death
+// and the restart from the checkpoint.
+void play_tower();
+
 // The tower's top, reached from the seventh hall, to the title again: the lever, the finale, the
 // flashback, the ending and the credits.
 void play_finale();

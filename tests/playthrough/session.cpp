@@ -26,6 +26,7 @@
 #include "engine/room.h"
 #include "engine/text/strings.h"
 #include "game/character.h"
+#include "game/enemy.h"
 #include "game/factory.h"
 #include "game/player.h"
 #include "game/progress.h"
@@ -523,6 +524,89 @@ std::vector<std::string> missing_text_keys()
     for (const auto& [key, text] : StringTable)
         if (text.empty()) keys.push_back(key);
     return keys;
+}
+
+// Fighting.
+
+namespace {
+
+struct Stance {
+    int x, y;       // where the hero stands
+    unsigned swing; // the way he faces to swing
+};
+
+// Where the hero may stand to strike the enemy: the two corners below it, a little apart, where
+// the side swing still reaches, then the two sides of it.
+std::array<Stance, 4> stances_by(const Object& enemy, const game::obj_player& h)
+{
+    const Sprite& e = *enemy.sprite;
+    const Sprite& s = *h.sprite;
+    constexpr int gap = 6; // between the boxes
+    constexpr int below = 16;
+    const int west = enemy.x + e.bbox_left - gap - s.bbox_right;
+    const int east = enemy.x + e.bbox_right + gap - s.bbox_left;
+    const int lower = enemy.y + e.bbox_top + below - s.bbox_top;
+    const int level = enemy.y + e.bbox_bottom - s.bbox_bottom;
+    return {Stance{west, lower, right}, Stance{east, lower, left}, Stance{west + 4, level, right},
+            Stance{east - 4, level, left}};
+}
+
+bool facing_for(const game::obj_player& h, unsigned swing)
+{
+    return (swing == right && h.facing == game::facing_right) || (swing == left && h.facing == game::facing_left);
+}
+
+} // namespace
+
+void fight(std::int32_t enemy_id, int budget)
+{
+    for (int spent = 0; spent < budget; ++spent) {
+        const Object* found = instance_find_by_id(enemy_id);
+        const auto* enemy = dynamic_cast<const game::obj_enemy*>(found);
+        if (enemy == nullptr || enemy->destroyed) {
+            frame();
+            return;
+        }
+        game::obj_player* h = hero();
+        if (h == nullptr) throw Stuck("the hero fell fighting " + std::to_string(enemy_id) + ": " + where());
+        if (enemy->dead || instance_exists(game::type_message_queue) || freeze() != 0 || h->scripted || h->attacking ||
+            h->throwing) {
+            frame();
+            continue;
+        }
+        // The nearest stance he can walk to; one step along the way each frame, as the enemy moves.
+        WayPlanner planner(*h);
+        std::vector<std::pair<int, int>> best_way;
+        const Stance* best = nullptr;
+        const auto stances = stances_by(*enemy, *h);
+        for (const Stance& st : stances) {
+            if (!planner.free_at(st.x, st.y)) continue;
+            if (std::abs(h->x - st.x) <= 2 && std::abs(h->y - st.y) <= 2) {
+                best = &st;
+                best_way.clear();
+                break;
+            }
+            auto way = planner.plan(st.x, st.y);
+            if (!way.empty() && (best == nullptr || way.size() < best_way.size())) {
+                best = &st;
+                best_way = std::move(way);
+            }
+        }
+        if (best == nullptr) {
+            frame();
+            continue;
+        }
+        if (best_way.empty()) {
+            // There: turn to the enemy, then swing.
+            if (facing_for(*h, best->swing)) frame(0, primary);
+            else frame(best->swing, best->swing & ~held_before);
+            continue;
+        }
+        const unsigned keys = direction_keys(sign(best_way.front().first - h->x), sign(best_way.front().second - h->y));
+        frame(keys, keys & ~held_before);
+    }
+    throw Stuck("not done fighting " + std::to_string(enemy_id) + " within " + std::to_string(budget) +
+                " frames: " + where());
 }
 
 } // namespace qir_tuln::testing::play

@@ -103,4 +103,10 @@ std::string where();
 // key with an empty text, which no table of the game has.
 std::vector<std::string> missing_text_keys();
 
+// Fighting. Fights the enemy with that instance id with the sword until it is gone, within budget
+// frames: the hero keeps to a corner below it, out of the lines it throws along, and swings toward
+// it; where no corner is free he stands beside it. Throws Stuck when the budget runs out or the
+// hero falls.
+void fight(std::int32_t enemy_id, int budget = 6000);
+
 } // namespace qir_tuln::testing::play
