@@ -66,6 +66,8 @@ void play_castle()
         20000, "the intro to end");
     EXPECT_EQ(room(), throne_room) << where();
     expect_story_flags({game::story_flag_intro_seen}, "after the intro");
+    talk_to(11, right); // Helgor, by the throne
+    expect_story_flags({game::story_flag_intro_seen, game::story_flag_throne_talk_held}, "after Helgor's advice");
 
     leave_south(throne_room);
     walk_on(512, 320, down); // the gate under the throne room's door
@@ -79,7 +81,9 @@ void play_castle()
                    freeze() == 0 && !in_transition();
         },
         20000, "the scene at the tower to end in the throne room");
-    expect_story_flags({game::story_flag_intro_seen, game::story_flag_tower_outside_seen}, "back from the tower");
+    expect_story_flags(
+        {game::story_flag_intro_seen, game::story_flag_throne_talk_held, game::story_flag_tower_outside_seen},
+        "back from the tower");
 
     talk_to(10, down); // the king
     EXPECT_TRUE(flag(game::story_flag_king_talk_held)) << where();
@@ -87,14 +91,16 @@ void play_castle()
     walk_on(168, 64, up); // the guardroom's door
     wait_for_room(guardroom);
     talk_to(3, down); // Helgor, who takes the hero to the map on the table
-    expect_story_flags({game::story_flag_intro_seen, game::story_flag_tower_outside_seen,
-                        game::story_flag_king_talk_held, game::story_flag_castle_talk_held},
+    expect_story_flags({game::story_flag_intro_seen, game::story_flag_throne_talk_held,
+                        game::story_flag_tower_outside_seen, game::story_flag_king_talk_held,
+                        game::story_flag_castle_talk_held},
                        "after Helgor's talk");
     EXPECT_EQ(freeze(), 0) << where();
 
     save_quit_and_load();
-    expect_story_flags({game::story_flag_intro_seen, game::story_flag_tower_outside_seen,
-                        game::story_flag_king_talk_held, game::story_flag_castle_talk_held},
+    expect_story_flags({game::story_flag_intro_seen, game::story_flag_throne_talk_held,
+                        game::story_flag_tower_outside_seen, game::story_flag_king_talk_held,
+                        game::story_flag_castle_talk_held},
                        "after loading the save");
 
     leave_south(guardroom);

@@ -419,26 +419,37 @@ void face(unsigned direction)
 
 void talk_to(std::int32_t instance_id, unsigned side, int budget)
 {
-    const game::obj_character* other = game::find_character(instance_id);
-    game::obj_player* h = hero();
-    if (other == nullptr || h == nullptr) throw Stuck("no one to talk to with id " + std::to_string(instance_id));
-    const Sprite& o = *other->sprite;
-    const Sprite& s = *h->sprite;
-    // Two pixels short of touching, then the turn toward it closes the gap.
-    const int centre_x = other->x + (o.bbox_left + o.bbox_right) / 2 - (s.bbox_left + s.bbox_right) / 2;
-    const int centre_y = other->y + (o.bbox_top + o.bbox_bottom) / 2 - (s.bbox_top + s.bbox_bottom) / 2;
-    int x = centre_x, y = centre_y;
+    // Where to stand: two pixels short of touching, so that the turn toward it closes the gap.
     unsigned toward = 0;
-    switch (side) {
-    case down: y = other->y + o.bbox_bottom - s.bbox_top + 2, toward = up; break;
-    case up: y = other->y + o.bbox_top - s.bbox_bottom - 2, toward = down; break;
-    case left: x = other->x + o.bbox_left - s.bbox_right - 2, toward = right; break;
-    case right: x = other->x + o.bbox_right - s.bbox_left + 2, toward = left; break;
-    default: throw Stuck("talk_to needs one side");
+    const auto spot = [&]() -> std::pair<int, int> {
+        const game::obj_character* other = game::find_character(instance_id);
+        const game::obj_player* h = hero();
+        if (other == nullptr || h == nullptr) throw Stuck("no one to talk to with id " + std::to_string(instance_id));
+        const Sprite& o = *other->sprite;
+        const Sprite& s = *h->sprite;
+        int x = other->x + (o.bbox_left + o.bbox_right) / 2 - (s.bbox_left + s.bbox_right) / 2;
+        int y = other->y + (o.bbox_top + o.bbox_bottom) / 2 - (s.bbox_top + s.bbox_bottom) / 2;
+        switch (side) {
+        case down: y = other->y + o.bbox_bottom - s.bbox_top + 2, toward = up; break;
+        case up: y = other->y + o.bbox_top - s.bbox_bottom - 2, toward = down; break;
+        case left: x = other->x + o.bbox_left - s.bbox_right - 2, toward = right; break;
+        case right: x = other->x + o.bbox_right - s.bbox_left + 2, toward = left; break;
+        default: throw Stuck("talk_to needs one side");
+        }
+        return {x, y};
+    };
+    // Someone still walking is followed until he stands.
+    for (int tries = 0;; ++tries) {
+        const auto [x, y] = spot();
+        walk_to(x, y);
+        const auto [now_x, now_y] = spot();
+        if (std::abs(now_x - hero()->x) <= 1 && std::abs(now_y - hero()->y) <= 1) break;
+        if (tries == 10) throw Stuck("could not come up to " + std::to_string(instance_id) + ": " + where());
     }
-    walk_to(x, y);
     face(toward);
     frame(0, primary);
+    // Someone who steps before the hero opens the talk in the next frame.
+    for (int wait = 0; wait < 3 && !instance_exists(game::type_message_queue) && freeze() == 0; ++wait) frame();
     if (!instance_exists(game::type_message_queue) && freeze() == 0)
         throw Stuck("Primary by " + std::to_string(instance_id) + " started no talk: " + where());
     finish_talk(budget);
