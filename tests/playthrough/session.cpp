@@ -28,6 +28,7 @@
 #include "game/player.h"
 #include "game/progress.h"
 #include "game/tables.h"
+#include "game/ui/message_queue.h"
 
 namespace qir_tuln::testing::play {
 
@@ -85,6 +86,20 @@ unsigned direction_keys(int dx, int dy)
     if (dy > 0) keys |= down;
     if (dy < 0) keys |= up;
     return keys;
+}
+
+// A page that waits for Primary is up. Primary pressed under a comment that floats by itself, or
+// while the last page fades, would reach the hero once the freeze is gone: he would swing, or talk
+// to the same one again.
+bool message_waits()
+{
+    for (Object* obj : instances_of_type(game::type_message_queue)) {
+        const auto* queue = dynamic_cast<const game::obj_message_queue*>(obj);
+        if (queue != nullptr && !queue->destroyed && !queue->fading_out && !queue->messages.empty() &&
+            queue->messages.front().modal)
+            return true;
+    }
+    return false;
 }
 
 // The way over a 2-pixel lattice through the hero's position, A* with diagonal steps, which cost
@@ -277,7 +292,7 @@ int wait_until(const std::function<bool()>& done, int budget, const std::string&
 {
     for (int n = 0; n < budget; ++n) {
         if (done()) return n;
-        if (confirm && instance_exists(game::type_message_queue) && n % 4 == 3) frame(0, primary);
+        if (confirm && message_waits() && n % 4 == 3) frame(0, primary);
         else frame();
     }
     if (done()) return budget;
@@ -342,7 +357,7 @@ void walk_to(int x, int y, int budget)
         if (std::abs(h->x - x) <= 1 && std::abs(h->y - y) <= 1) break;
         // Messages and scenes first: the hero is not his own meanwhile.
         if (instance_exists(game::type_message_queue) || freeze() != 0 || h->scripted || in_transition()) {
-            frame(0, instance_exists(game::type_message_queue) && spent % 4 == 3 ? unsigned{primary} : 0u);
+            frame(0, message_waits() && spent % 4 == 3 ? unsigned{primary} : 0u);
             ++spent;
             continue;
         }

@@ -54,9 +54,10 @@ void tap(Button button);
 // Holds bindings for that many frames, then lets go.
 void hold(unsigned buttons, int frames);
 
-// Frames until done() holds (checked before each frame), at most budget of them; while a message
-// queue is up and confirm is set, Primary is tapped every fourth frame. Throws Stuck with what
-// when the budget runs out. Returns the frames it took.
+// Frames until done() holds (checked before each frame), at most budget of them; while a page that
+// waits for confirmation is up and confirm is set, Primary is tapped every fourth frame (a comment
+// that floats by itself is left alone). Throws Stuck with what when the budget runs out. Returns
+// the frames it took.
 int wait_until(const std::function<bool()>& done, int budget, const std::string& what, bool confirm = true);
 // Confirms messages until no message queue is up, nothing is frozen and the hero is his own.
 void finish_talk(int budget = 6000);
