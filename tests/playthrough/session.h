@@ -92,3 +92,25 @@ void talk_to(std::int32_t instance_id, unsigned side, int budget = 6000);
 std::string where();
 
 } // namespace qir_tuln::testing::play
+
+// The world map and fighting: moves that more than one part of the play makes.
+namespace qir_tuln::game {
+class obj_worldmap_player;
+}
+
+namespace qir_tuln::testing::play {
+
+// The world map's figure, null when the room has none.
+game::obj_worldmap_player* map_figure();
+// Presses the direction while the figure stands on a node and waits until it stands again, on the
+// node at (x, y) (the top-left corner of its tile).
+void map_walk(unsigned direction, int x, int y, int budget = 1200);
+// Enters the level under the standing figure and waits until its room is there.
+void map_enter(const std::string& room_path, int budget = 600);
+
+// Fights the enemy with that instance id with the sword until it dies: walks up on the side of it
+// that lies nearest and swings whenever the swing's reach covers it. Throws Stuck when the budget
+// runs out or the hero falls.
+void defeat(std::int32_t instance_id, int budget = 4000);
+
+} // namespace qir_tuln::testing::play
