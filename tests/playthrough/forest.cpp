@@ -183,9 +183,12 @@ void ladder_hollow()
     walk_on(40, 340, left); // the west way out
     wait_for_room("rooms/forest/ladder.trm");
     clear_out(game::type_enemy_skeleton);
-    const Object* ladder = event_of(ladder_on_the_ground);
-    if (ladder == nullptr) throw Stuck("no ladder in the hollow: " + where());
-    talk_to(ladder->instance_id, up);
+    // A swing with the ladder in front may have picked it up already.
+    if (!flag(game::story_flag_ladder_taken)) {
+        const Object* ladder = event_of(ladder_on_the_ground);
+        if (ladder == nullptr) throw Stuck("no ladder in the hollow: " + where());
+        talk_to(ladder->instance_id, up);
+    }
     wait_until([] { return flag(game::story_flag_ladder_carried); }, 600, "the ladder taken");
     expect_milestone("rooms/forest/ladder.trm",
                      {game::story_flag_forest_arrival_seen, game::story_flag_forest_talk_seen,
