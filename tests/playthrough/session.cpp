@@ -32,6 +32,7 @@
 #include "game/tables.h"
 #include "game/ui/message_queue.h"
 #include "game/worldmap.h"
+#include "tests/support/engine_state.h"
 
 namespace qir_tuln::testing::play {
 
@@ -241,6 +242,9 @@ void start_game()
 void stop_game()
 {
     for (InputBinding* b : bindings_in_bit_order) b->forced_state = forced_none;
+    // The game leaves its last room to the end of the process; the sanitizer's leak check would
+    // count it, so it goes while the window still stands.
+    reset_engine_state();
     shutdown();
     std::cout.rdbuf(previous_cout);
     std::error_code ignored;
