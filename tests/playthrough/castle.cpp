@@ -73,8 +73,8 @@ void play_castle()
     walk_on(512, 320, down); // the gate under the throne room's door
     wait_for_room(world_map);
     // The intro opened the road east: to the tower.
-    travel_map(right, 544, 96);
-    wait_for_room("rooms/tower/outside.trm");
+    map_walk(right, 544, 96);
+    map_enter("rooms/tower/outside.trm");
     wait_until(
         [] {
             return flag(game::story_flag_tower_outside_seen) && room() == throne_room && hero() != nullptr &&

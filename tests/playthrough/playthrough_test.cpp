@@ -13,6 +13,9 @@ TEST(PlayThrough, FromTheTitleToTheCreditsAndBack)
     play::start_game();
     try {
         play::play_castle();
+        play::play_forest();
+        play::play_tower();
+        play::play_finale();
     } catch (const play::Stuck& stuck) {
         ADD_FAILURE() << stuck.what() << "\n" << play::where();
     }

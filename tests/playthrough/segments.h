@@ -7,6 +7,10 @@ namespace qir_tuln::testing::play {
 // the talk in the throne room.
 void play_castle();
 
+// From the castle's node on the map through the forest, its scenes, the chicken hunt and the climb
+// over the cliff, to the tower's roof at the foot of the rope.
+void play_forest();
+
 // The tower roof to its top: the talk the first hall leads to, the seven puzzle halls, one death
 // and the restart from the checkpoint.
 void play_tower();

@@ -17,6 +17,7 @@
 
 #include "engine/camera.h"
 #include "engine/collision.h"
+#include "engine/database.h"
 #include "engine/engine.h"
 #include "engine/game_tables.h"
 #include "engine/gfx/transition.h"
@@ -94,6 +95,20 @@ unsigned direction_keys(int dx, int dy)
     if (dy > 0) keys |= down;
     if (dy < 0) keys |= up;
     return keys;
+}
+
+// A page that waits for Primary is up. Primary pressed under a comment that floats by itself, or
+// while the last page fades, would reach the hero once the freeze is gone: he would swing, or talk
+// to the same one again. A page still fading in reads no input yet.
+bool message_waits()
+{
+    for (Object* obj : instances_of_type(game::type_message_queue)) {
+        const auto* queue = dynamic_cast<const game::obj_message_queue*>(obj);
+        if (queue != nullptr && !queue->destroyed && !queue->fading_out && queue->alpha >= 1.0f &&
+            !queue->messages.empty() && queue->messages.front().modal)
+            return true;
+    }
+    return false;
 }
 
 // The way over a 2-pixel lattice through the hero's position, A* with diagonal steps, which cost
@@ -199,14 +214,6 @@ private:
     }
 };
 
-// A message is up and fully faded in: Primary hurries or turns its page. A press while it fades
-// out would reach the hero, who would start the talk again.
-bool message_wants_confirm()
-{
-    const auto* queue = dynamic_cast<const game::obj_message_queue*>(instance_first(game::type_message_queue));
-    return queue != nullptr && !queue->messages.empty() && !queue->fading_out && queue->alpha >= 1.0f;
-}
-
 } // namespace
 
 void start_game()
@@ -240,7 +247,8 @@ void start_game()
 void stop_game()
 {
     for (InputBinding* b : bindings_in_bit_order) b->forced_state = forced_none;
-    // The game leaves its last room to the system at exit; the test gives it back first.
+    // The game leaves its last room to the end of the process; the sanitizer's leak check would
+    // count it, so it goes while the window still stands.
     reset_engine_state();
     shutdown();
     std::cout.rdbuf(previous_cout);
@@ -296,7 +304,7 @@ int wait_until(const std::function<bool()>& done, int budget, const std::string&
 {
     for (int n = 0; n < budget; ++n) {
         if (done()) return n;
-        if (confirm && message_wants_confirm() && n % 4 == 3) frame(0, primary);
+        if (confirm && message_waits() && n % 4 == 3) frame(0, primary);
         else frame();
     }
     if (done()) return budget;
@@ -361,7 +369,7 @@ void walk_to(int x, int y, int budget)
         if (std::abs(h->x - x) <= 1 && std::abs(h->y - y) <= 1) break;
         // Messages and scenes first: the hero is not his own meanwhile.
         if (instance_exists(game::type_message_queue) || freeze() != 0 || h->scripted || in_transition()) {
-            frame(0, message_wants_confirm() && spent % 4 == 3 ? unsigned{primary} : 0u);
+            frame(0, message_waits() && spent % 4 == 3 ? unsigned{primary} : 0u);
             ++spent;
             continue;
         }
@@ -477,25 +485,6 @@ void choose(int item, int budget)
     }
     frame(0, primary);
     frame();
-}
-
-void travel_map(unsigned direction, int node_x, int node_y, int budget)
-{
-    const auto figure = [] {
-        return dynamic_cast<game::obj_worldmap_player*>(instance_first(game::type_worldmap_player));
-    };
-    const auto standing = [&] {
-        const game::obj_worldmap_player* f = figure();
-        return f != nullptr && f->direction == game::map_standing && !in_transition() && freeze() == 0 &&
-               !instance_exists(game::type_worldmap_unlocker);
-    };
-    wait_until(standing, budget, "the map's figure to stand");
-    tap(static_cast<Button>(direction));
-    wait_until([&] { return standing() && figure()->x == node_x && figure()->y == node_y; }, budget,
-               "the map's figure at (" + std::to_string(node_x) + ", " + std::to_string(node_y) + ")");
-    const std::string map = room();
-    tap(primary);
-    wait_until([&] { return room() != map && !in_transition(); }, budget, "a level from the map");
 }
 
 std::string where()
@@ -618,6 +607,161 @@ void fight(std::int32_t enemy_id, int budget)
     }
     throw Stuck("not done fighting " + std::to_string(enemy_id) + " within " + std::to_string(budget) +
                 " frames: " + where());
+}
+
+} // namespace qir_tuln::testing::play
+
+// The world map and fighting.
+
+namespace qir_tuln::testing::play {
+
+namespace {
+
+bool figure_stands(const game::obj_worldmap_player& figure)
+{
+    return figure.waypoints.empty() && !instance_exists(game::type_worldmap_unlocker);
+}
+
+// Where the sword's swing reaches in the frame that strikes, from the hero's position, by facing.
+HitBox swing_reach(int facing)
+{
+    static constexpr std::array<const char*, 4> names = {"SPR_hero_sword_up", "SPR_hero_sword_right",
+                                                         "SPR_hero_sword_down", "SPR_hero_sword_left"};
+    const char* name = names[static_cast<std::size_t>(facing & 3)];
+    for (const SpriteRecord& record : sprite_database) {
+        if (record.name != name) continue;
+        for (const SpriteFrame& f : record.frames)
+            if (&f != &record.frames.front() && f.hit_boxes.size() >= 2) return f.hit_boxes[1];
+    }
+    throw Stuck(std::string("no swing in the sprite ") + name);
+}
+
+struct Box {
+    int left, top, right, bottom;
+};
+
+Box box_of(const Object& obj)
+{
+    return {obj.x + obj.sprite->bbox_left, obj.y + obj.sprite->bbox_top, obj.x + obj.sprite->bbox_right,
+            obj.y + obj.sprite->bbox_bottom};
+}
+
+bool boxes_meet(const Box& a, const Box& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+game::obj_enemy* live_enemy(std::int32_t id)
+{
+    auto* enemy = dynamic_cast<game::obj_enemy*>(instance_find_by_id(id));
+    return enemy == nullptr || enemy->destroyed || enemy->dead ? nullptr : enemy;
+}
+
+constexpr std::array<unsigned, 4> key_of_facing = {up, right, down, left};
+
+} // namespace
+
+game::obj_worldmap_player* map_figure()
+{
+    return dynamic_cast<game::obj_worldmap_player*>(instance_first(game::type_worldmap_player));
+}
+
+void map_walk(unsigned direction, int x, int y, int budget)
+{
+    const auto standing = [] {
+        const game::obj_worldmap_player* f = map_figure();
+        return f != nullptr && figure_stands(*f) && freeze() == 0 && !in_transition();
+    };
+    wait_until(standing, 600, "the figure standing on the map", false);
+    frame(0, direction);
+    wait_until(
+        [&] {
+            const game::obj_worldmap_player* f = map_figure();
+            return standing() && f->x == x && f->y == y;
+        },
+        budget, "the figure at (" + std::to_string(x) + ", " + std::to_string(y) + ")", false);
+}
+
+void map_enter(const std::string& room_path, int budget)
+{
+    const game::obj_worldmap_player* f = map_figure();
+    if (f == nullptr || !figure_stands(*f)) throw Stuck("no figure standing to enter a level: " + where());
+    frame(0, primary);
+    wait_for_room(room_path, budget);
+}
+
+void defeat(std::int32_t instance_id, int budget)
+{
+    // A side from which Primary talks to someone standing there too, until the foe has moved on.
+    int shunned = -1;
+    int shunned_x = 0, shunned_y = 0;
+    constexpr std::size_t steps_between_plans = 6;
+    std::vector<std::pair<int, int>> way;
+    std::size_t next_step = 0;
+    for (int spent = 0; spent < budget; ++spent) {
+        const game::obj_enemy* enemy = live_enemy(instance_id);
+        if (enemy == nullptr) {
+            frame();
+            return;
+        }
+        game::obj_player* h = hero();
+        if (h == nullptr) throw Stuck("the hero fell fighting " + std::to_string(instance_id) + ": " + where());
+        // A swing next to someone who talks opens the talk instead: it is confirmed like any other.
+        if (message_waits() || freeze() != 0 || h->scripted || in_transition() || h->attacking || h->throwing) {
+            frame(0, message_waits() && spent % 4 == 3 ? unsigned{primary} : 0u);
+            continue;
+        }
+        const Box foe = box_of(*enemy);
+        const Box body = box_of(*h);
+        const int foe_x = (foe.left + foe.right) / 2, foe_y = (foe.top + foe.bottom) / 2;
+        if (shunned >= 0 && std::abs(foe_x - shunned_x) + std::abs(foe_y - shunned_y) >= 16) shunned = -1;
+        // Swing at once where the reach already covers it.
+        int strike = -1;
+        for (int f = 0; f < 4 && strike < 0; ++f) {
+            const HitBox r = swing_reach(f);
+            if (f != shunned && boxes_meet({h->x + r.left, h->y + r.top, h->x + r.right, h->y + r.bottom}, foe))
+                strike = f;
+        }
+        if (strike >= 0) {
+            frame(key_of_facing[static_cast<std::size_t>(strike)], primary);
+            h = hero();
+            if (h != nullptr && !h->attacking && message_waits())
+                shunned = strike, shunned_x = foe_x, shunned_y = foe_y;
+            continue;
+        }
+        // Otherwise toward the side of it that lies nearest, the reach's middle on its middle; the
+        // way is planned again every few steps, as the foe moves.
+        if (next_step >= way.size() || next_step >= steps_between_plans) {
+            const int dx = foe_x - (body.left + body.right) / 2, dy = foe_y - (body.top + body.bottom) / 2;
+            const std::array<int, 4> order =
+                std::abs(dx) >= std::abs(dy)
+                    ? std::array<int, 4>{dx > 0 ? 1 : 3, dy > 0 ? 2 : 0, dy > 0 ? 0 : 2, dx > 0 ? 3 : 1}
+                    : std::array<int, 4>{dy > 0 ? 2 : 0, dx > 0 ? 1 : 3, dx > 0 ? 3 : 1, dy > 0 ? 0 : 2};
+            way.clear();
+            next_step = 0;
+            WayPlanner planner(*h);
+            for (int f : order) {
+                if (f == shunned) continue;
+                const HitBox r = swing_reach(f);
+                const int gx = foe_x - (r.left + r.right) / 2, gy = foe_y - (r.top + r.bottom) / 2;
+                // A spot in a wall or under the foe would send the planner over the whole room.
+                if (!planner.free_at(gx, gy) && !planner.free_at(gx + 1, gy + 1)) continue;
+                way = planner.plan(gx, gy);
+                if (!way.empty()) break;
+            }
+        }
+        if (way.empty()) {
+            frame();
+            continue;
+        }
+        const auto [wx, wy] = way[next_step++];
+        const unsigned keys = direction_keys(sign(wx - h->x), sign(wy - h->y));
+        frame(keys, keys & ~held_before);
+        h = hero();
+        if (h == nullptr || h->x != wx || h->y != wy) way.clear(); // pushed or blocked: plan again
+    }
+    throw Stuck("not defeated within " + std::to_string(budget) + " frames: " + std::to_string(instance_id) + ", " +
+                where());
 }
 
 } // namespace qir_tuln::testing::play

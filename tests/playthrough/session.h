@@ -54,9 +54,10 @@ void tap(Button button);
 // Holds bindings for that many frames, then lets go.
 void hold(unsigned buttons, int frames);
 
-// Frames until done() holds (checked before each frame), at most budget of them; while a message
-// queue is up and confirm is set, Primary is tapped every fourth frame. Throws Stuck with what
-// when the budget runs out. Returns the frames it took.
+// Frames until done() holds (checked before each frame), at most budget of them; while a page that
+// waits for confirmation is up and confirm is set, Primary is tapped every fourth frame (a comment
+// that floats by itself is left alone). Throws Stuck with what when the budget runs out. Returns
+// the frames it took.
 int wait_until(const std::function<bool()>& done, int budget, const std::string& what, bool confirm = true);
 // Confirms messages until no message queue is up, nothing is frozen and the hero is his own.
 void finish_talk(int budget = 6000);
@@ -89,10 +90,6 @@ void talk_to(std::int32_t instance_id, unsigned side, int budget = 6000);
 // Menus: waits for the list that takes input (the newest open one no sub-menu holds), moves its
 // cursor to the item and presses Primary.
 void choose(int item, int budget = 600);
-// The world map: waits until the figure stands and nothing is being revealed, walks it one leg in
-// that direction to the next level entry, at (node_x, node_y), and presses Primary there.
-void travel_map(unsigned direction, int node_x, int node_y, int budget = 2000);
-
 // A line about where the play stands, for failures: the room, the frame, the hero, the freeze bits
 // and flags, the last lines of output.
 std::string where();
@@ -108,5 +105,27 @@ std::vector<std::string> missing_text_keys();
 // it; where no corner is free he stands beside it. Throws Stuck when the budget runs out or the
 // hero falls.
 void fight(std::int32_t enemy_id, int budget = 6000);
+
+} // namespace qir_tuln::testing::play
+
+// The world map and fighting: moves that more than one part of the play makes.
+namespace qir_tuln::game {
+class obj_worldmap_player;
+}
+
+namespace qir_tuln::testing::play {
+
+// The world map's figure, null when the room has none.
+game::obj_worldmap_player* map_figure();
+// Presses the direction while the figure stands on a node and waits until it stands again, on the
+// node at (x, y) (the top-left corner of its tile).
+void map_walk(unsigned direction, int x, int y, int budget = 1200);
+// Enters the level under the standing figure and waits until its room is there.
+void map_enter(const std::string& room_path, int budget = 600);
+
+// Fights the enemy with that instance id with the sword until it dies: walks up on the side of it
+// that lies nearest and swings whenever the swing's reach covers it. Throws Stuck when the budget
+// runs out or the hero falls.
+void defeat(std::int32_t instance_id, int budget = 4000);
 
 } // namespace qir_tuln::testing::play
