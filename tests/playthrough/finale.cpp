@@ -9,7 +9,6 @@
 #include "engine/object.h"
 #include "game/character.h"
 #include "game/credits.h"
-#include "game/doors.h"
 #include "game/events.h"
 #include "game/factory.h"
 #include "game/player.h"
@@ -80,26 +79,6 @@ void expect_at(const Spot& spot, const std::string& where_now)
     }
     EXPECT_EQ(c->x, spot.x) << "character " << spot.id << " " << where_now;
     EXPECT_EQ(c->y, spot.y) << "character " << spot.id << " " << where_now;
-}
-
-// The game as the seventh hall leaves it when the hero steps onto its way north, sent there.
-void dev_start_finale()
-{
-    for (const int f : flags_at_the_top) game::set_story_flag(f);
-    game::set_story_stage(game::hunt_done);
-    game::GameProgress record = game::game_progress;
-    // The seventh hall's checkpoint, taken as he came in from the south, before the plates.
-    record.tower_progress = tower_complete - 1;
-    record.completion_percent = 84;
-    record.health = 72; // the halls' skeletons hit him now and then
-    record.shuriken_count = 9;
-    game::set_game_progress(record);
-    game::store_checkpoint_progress();
-    game::set_checkpoint_respawn("rooms/tower/puzzle_7.trm", 312, 300);
-    record.tower_progress = tower_complete;
-    game::set_game_progress(record);
-    constexpr int tower_top = 38;
-    if (!game::go_to_location(tower_top, game::facing_up)) throw Stuck("no way to the tower's top: " + where());
 }
 
 // Pulls the lever, which opens the gate of the stair; it stands below the wall east of the stair.
@@ -219,22 +198,3 @@ void play_finale()
 }
 
 } // namespace qir_tuln::testing::play
-
-TEST(PlayThroughPart, Finale)
-{
-    namespace play = qir_tuln::testing::play;
-    play::start_game();
-    try {
-        play::wait_for_room("rooms/title.trm", 1200);
-        play::idle(30);
-        play::dev_start_finale();
-        play::play_finale();
-    } catch (const play::Stuck& stuck) {
-        ADD_FAILURE() << stuck.what() << "\n" << play::where();
-    }
-    const std::string& out = play::game_output();
-    for (const char* fault : {"Couldn't load", "Old room not cleaned up yet", "The room does not exist"})
-        EXPECT_EQ(out.find(fault), std::string::npos) << fault;
-    for (const std::string& key : play::missing_text_keys()) ADD_FAILURE() << "no text for " << key;
-    play::stop_game();
-}

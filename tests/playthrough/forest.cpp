@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/object.h"
-#include "engine/text/strings.h"
 #include "game/doors.h"
 #include "game/enemy.h"
 #include "game/factory.h"
@@ -62,8 +61,6 @@ void wait_for_scene(int flag_index, int budget, const std::string& what)
 constexpr int ladder_on_the_ground = 1;
 // Hans in his clearing.
 constexpr std::int32_t hans_id = 13;
-// The place of the map's castle node.
-constexpr std::int32_t map_castle_node = 0;
 
 // The first event of the room with that custom int.
 const Object* event_of(int kind)
@@ -80,25 +77,6 @@ void press_above(int x, int y)
     hold(up, 20);
     frame(0, primary);
     frame();
-}
-
-// Fights every enemy of that type in the room, the nearest first.
-void clear_out(int type, int budget_each = 4000)
-{
-    for (;;) {
-        const game::obj_player* h = hero();
-        if (h == nullptr) throw Stuck("no hero to fight with: " + where());
-        const Object* nearest = nullptr;
-        int best = INT_MAX;
-        for (Object* obj : instances_of_type(type)) {
-            const auto* enemy = dynamic_cast<const game::obj_enemy*>(obj);
-            if (enemy == nullptr || enemy->destroyed || enemy->dead) continue;
-            const int d = std::abs(obj->x - h->x) + std::abs(obj->y - h->y);
-            if (d < best) best = d, nearest = obj;
-        }
-        if (nearest == nullptr) return;
-        defeat(nearest->instance_id, budget_each);
-    }
 }
 
 // The map: down the road from the castle to the forest, and in.
@@ -133,7 +111,7 @@ void forest_path()
     walk_on(904, 716, right); // the clearing's east way out
     wait_for_room("rooms/forest/path.trm");
     wait_until([] { return flag(game::story_flag_forest_walk_away_seen); }, 1200, "the chicken strutting off");
-    clear_out(game::type_enemy_skeleton);
+    fight_all(game::type_enemy_skeleton, 12000);
     walk_on(1224, 228, right); // the east way out, to the hunter
     wait_for_room("rooms/forest/hunter.trm");
 }
@@ -154,7 +132,7 @@ void chicken_hunt()
         EXPECT_EQ(hans->x, 428); // stepped up to his door
         EXPECT_EQ(hans->y, 146);
     }
-    clear_out(game::type_enemy_chicken);
+    fight_all(game::type_enemy_chicken, 24000);
     wait_until([] { return hunt_stage() == 4 && !instance_exists(game::type_message_queue); }, 1200,
                "Hans seeing the chickens gone");
     EXPECT_FALSE(door->locked);
@@ -182,7 +160,7 @@ void ladder_hollow()
 {
     walk_on(40, 340, left); // the west way out
     wait_for_room("rooms/forest/ladder.trm");
-    clear_out(game::type_enemy_skeleton);
+    fight_all(game::type_enemy_skeleton, 12000);
     // A swing with the ladder in front may have picked it up already.
     if (!flag(game::story_flag_ladder_taken)) {
         const Object* ladder = event_of(ladder_on_the_ground);
@@ -203,7 +181,7 @@ void ladder_hollow()
 // ledge, and down it.
 void dead_end_and_cliff()
 {
-    clear_out(game::type_enemy_skeleton);
+    fight_all(game::type_enemy_skeleton, 12000);
     walk_to(568, 160); // into the foot of the high cliff
     finish_talk();
     EXPECT_TRUE(flag(game::story_flag_dead_end_seen)) << where();
@@ -229,18 +207,6 @@ void dead_end_and_cliff()
 
 } // namespace
 
-void dev_start_forest()
-{
-    // As the castle leaves it: the intro, the forecourt and Helgor's talk seen, the roads to the
-    // tower and the forest open, the figure on the castle's node.
-    for (int f : {game::story_flag_intro_seen, game::story_flag_tower_outside_seen, game::story_flag_castle_talk_held})
-        game::set_story_flag(f);
-    game::world_level_state(0)->cleared = 1;
-    game::world_level_state(1)->unlocked = 1;
-    game::world_level_state(2)->unlocked = 1;
-    if (!game::go_to_location(map_castle_node, 0)) throw Stuck("no place for the map's castle node");
-}
-
 void play_forest()
 {
     flags_before.clear();
@@ -255,23 +221,3 @@ void play_forest()
 }
 
 } // namespace qir_tuln::testing::play
-
-namespace play = qir_tuln::testing::play;
-
-TEST(PlayThroughPart, Forest)
-{
-    play::start_game();
-    try {
-        play::wait_for_room("rooms/title.trm", 1200);
-        play::dev_start_forest();
-        play::play_forest();
-    } catch (const play::Stuck& stuck) {
-        ADD_FAILURE() << stuck.what() << "\n" << play::where();
-    }
-    const std::string& out = play::game_output();
-    for (const char* fault : {"Couldn't load", "Old room not cleaned up yet", "The room does not exist"})
-        EXPECT_EQ(out.find(fault), std::string::npos) << fault;
-    // A key asked for and not in the tables is left behind in them with no text.
-    for (const auto& [key, text] : qir_tuln::StringTable) EXPECT_FALSE(text.empty()) << "no text for " << key;
-    play::stop_game();
-}

@@ -526,94 +526,7 @@ std::vector<std::string> missing_text_keys()
     return keys;
 }
 
-// Fighting.
-
-namespace {
-
-struct Stance {
-    int x, y;       // where the hero stands
-    unsigned swing; // the way he faces to swing
-};
-
-// Where the hero may stand to strike the enemy: the two corners below it, a little apart, where
-// the side swing still reaches, then the two sides of it.
-std::array<Stance, 4> stances_by(const Object& enemy, const game::obj_player& h)
-{
-    const Sprite& e = *enemy.sprite;
-    const Sprite& s = *h.sprite;
-    constexpr int gap = 6; // between the boxes
-    constexpr int below = 16;
-    const int west = enemy.x + e.bbox_left - gap - s.bbox_right;
-    const int east = enemy.x + e.bbox_right + gap - s.bbox_left;
-    const int lower = enemy.y + e.bbox_top + below - s.bbox_top;
-    const int level = enemy.y + e.bbox_bottom - s.bbox_bottom;
-    return {Stance{west, lower, right}, Stance{east, lower, left}, Stance{west + 4, level, right},
-            Stance{east - 4, level, left}};
-}
-
-bool facing_for(const game::obj_player& h, unsigned swing)
-{
-    return (swing == right && h.facing == game::facing_right) || (swing == left && h.facing == game::facing_left);
-}
-
-} // namespace
-
-void fight(std::int32_t enemy_id, int budget)
-{
-    for (int spent = 0; spent < budget; ++spent) {
-        const Object* found = instance_find_by_id(enemy_id);
-        const auto* enemy = dynamic_cast<const game::obj_enemy*>(found);
-        if (enemy == nullptr || enemy->destroyed) {
-            frame();
-            return;
-        }
-        game::obj_player* h = hero();
-        if (h == nullptr) throw Stuck("the hero fell fighting " + std::to_string(enemy_id) + ": " + where());
-        if (enemy->dead || instance_exists(game::type_message_queue) || freeze() != 0 || h->scripted || h->attacking ||
-            h->throwing) {
-            frame();
-            continue;
-        }
-        // The nearest stance he can walk to; one step along the way each frame, as the enemy moves.
-        WayPlanner planner(*h);
-        std::vector<std::pair<int, int>> best_way;
-        const Stance* best = nullptr;
-        const auto stances = stances_by(*enemy, *h);
-        for (const Stance& st : stances) {
-            if (!planner.free_at(st.x, st.y)) continue;
-            if (std::abs(h->x - st.x) <= 2 && std::abs(h->y - st.y) <= 2) {
-                best = &st;
-                best_way.clear();
-                break;
-            }
-            auto way = planner.plan(st.x, st.y);
-            if (!way.empty() && (best == nullptr || way.size() < best_way.size())) {
-                best = &st;
-                best_way = std::move(way);
-            }
-        }
-        if (best == nullptr) {
-            frame();
-            continue;
-        }
-        if (best_way.empty()) {
-            // There: turn to the enemy, then swing.
-            if (facing_for(*h, best->swing)) frame(0, primary);
-            else frame(best->swing, best->swing & ~held_before);
-            continue;
-        }
-        const unsigned keys = direction_keys(sign(best_way.front().first - h->x), sign(best_way.front().second - h->y));
-        frame(keys, keys & ~held_before);
-    }
-    throw Stuck("not done fighting " + std::to_string(enemy_id) + " within " + std::to_string(budget) +
-                " frames: " + where());
-}
-
-} // namespace qir_tuln::testing::play
-
 // The world map and fighting.
-
-namespace qir_tuln::testing::play {
 
 namespace {
 
@@ -690,7 +603,7 @@ void map_enter(const std::string& room_path, int budget)
     wait_for_room(room_path, budget);
 }
 
-void defeat(std::int32_t instance_id, int budget)
+void fight(std::int32_t instance_id, int budget)
 {
     // A side from which Primary talks to someone standing there too, until the foe has moved on.
     int shunned = -1;
@@ -762,6 +675,34 @@ void defeat(std::int32_t instance_id, int budget)
     }
     throw Stuck("not defeated within " + std::to_string(budget) + " frames: " + std::to_string(instance_id) + ", " +
                 where());
+}
+
+const game::obj_enemy* nearest_enemy(int type_id)
+{
+    const game::obj_player* h = hero();
+    if (h == nullptr) return nullptr;
+    const game::obj_enemy* nearest = nullptr;
+    std::int64_t best = 0;
+    for (Object* obj : instances_of_type(type_id)) {
+        const auto* enemy = dynamic_cast<const game::obj_enemy*>(obj);
+        if (enemy == nullptr || enemy->destroyed || enemy->dead) continue;
+        const std::int64_t dx = obj->x - h->x, dy = obj->y - h->y;
+        if (nearest == nullptr || dx * dx + dy * dy < best) nearest = enemy, best = dx * dx + dy * dy;
+    }
+    return nearest;
+}
+
+void fight_all(int type_id, int budget)
+{
+    const std::int64_t until = frame_count() + budget;
+    for (;;) {
+        if (hero() == nullptr) throw Stuck("no hero to fight with: " + where());
+        const game::obj_enemy* nearest = nearest_enemy(type_id);
+        if (nearest == nullptr) return;
+        const std::int64_t left = until - frame_count();
+        if (left <= 0) throw Stuck("the fight not over within " + std::to_string(budget) + " frames: " + where());
+        fight(nearest->instance_id, static_cast<int>(left));
+    }
 }
 
 } // namespace qir_tuln::testing::play

@@ -12,8 +12,10 @@
 #include <vector>
 
 namespace qir_tuln::game {
+class obj_enemy;
 class obj_player;
-}
+class obj_worldmap_player;
+} // namespace qir_tuln::game
 
 namespace qir_tuln::testing::play {
 
@@ -100,21 +102,6 @@ std::string where();
 // key with an empty text, which no table of the game has.
 std::vector<std::string> missing_text_keys();
 
-// Fighting. Fights the enemy with that instance id with the sword until it is gone, within budget
-// frames: the hero keeps to a corner below it, out of the lines it throws along, and swings toward
-// it; where no corner is free he stands beside it. Throws Stuck when the budget runs out or the
-// hero falls.
-void fight(std::int32_t enemy_id, int budget = 6000);
-
-} // namespace qir_tuln::testing::play
-
-// The world map and fighting: moves that more than one part of the play makes.
-namespace qir_tuln::game {
-class obj_worldmap_player;
-}
-
-namespace qir_tuln::testing::play {
-
 // The world map's figure, null when the room has none.
 game::obj_worldmap_player* map_figure();
 // Presses the direction while the figure stands on a node and waits until it stands again, on the
@@ -124,8 +111,13 @@ void map_walk(unsigned direction, int x, int y, int budget = 1200);
 void map_enter(const std::string& room_path, int budget = 600);
 
 // Fights the enemy with that instance id with the sword until it dies: walks up on the side of it
-// that lies nearest and swings whenever the swing's reach covers it. Throws Stuck when the budget
+// that lies nearest and swings whenever the swing's reach covers it; a swing that opens a talk
+// instead (someone standing by) is confirmed and that side shunned. Throws Stuck when the budget
 // runs out or the hero falls.
-void defeat(std::int32_t instance_id, int budget = 4000);
+void fight(std::int32_t instance_id, int budget = 4000);
+// The nearest live enemy of that type, null when none.
+const game::obj_enemy* nearest_enemy(int type_id);
+// Fights every enemy of that type in the room, the nearest first, within budget frames in all.
+void fight_all(int type_id, int budget);
 
 } // namespace qir_tuln::testing::play

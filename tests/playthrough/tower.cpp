@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/object.h"
-#include "game/doors.h"
+#include "game/enemy.h"
 #include "game/events.h"
 #include "game/factory.h"
 #include "game/player.h"
@@ -83,19 +83,6 @@ void pull_lever(game::obj_lever& lever)
     wait_until([&] { return lever.pull_count == pulls + 1; }, 120, "the lever to be pulled");
 }
 
-// The nearest live enemy of that type, null when none.
-const Object* nearest_of(int type_id, const game::obj_player& h)
-{
-    const Object* nearest = nullptr;
-    std::int64_t best = 0;
-    for (const Object* o : instances_of_type(type_id)) {
-        if (o->destroyed) continue;
-        const std::int64_t dx = o->x - h.x, dy = o->y - h.y;
-        if (nearest == nullptr || dx * dx + dy * dy < best) nearest = o, best = dx * dx + dy * dy;
-    }
-    return nearest;
-}
-
 // Keeps level with the nearest guardian a little off its side, where its bones fly, and never
 // strikes back; once he has fallen, the game-over menu's first choice goes on from the hall's
 // checkpoint.
@@ -105,7 +92,7 @@ void fall_and_restart()
     for (int n = 0; !instance_exists(game::type_menu_game_over); ++n) {
         if (n == 12000) throw Stuck("the hero still standing: " + where());
         const game::obj_player* h = hero();
-        const Object* guardian = h != nullptr ? nearest_of(game::type_enemy_skeleton, *h) : nullptr;
+        const Object* guardian = h != nullptr ? nearest_enemy(game::type_enemy_skeleton) : nullptr;
         if (guardian == nullptr || freeze() != 0) {
             frame();
             continue;
@@ -128,21 +115,6 @@ void fall_and_restart()
     tap(primary); // From the checkpoint
     wait_until([] { return hero() != nullptr && !in_transition() && freeze() == 0; }, 600,
                "the restart from the checkpoint");
-}
-
-// Fights every enemy of that type in the room, the nearest first.
-void fight_every(int type_id, int budget)
-{
-    const std::int64_t until = frame_count() + budget;
-    for (;;) {
-        const game::obj_player* h = hero();
-        if (h == nullptr) throw Stuck("no hero to fight: " + where());
-        const Object* nearest = nearest_of(type_id, *h);
-        if (nearest == nullptr) return;
-        const std::int64_t left = until - frame_count();
-        if (left <= 0) throw Stuck("the fight not over within " + std::to_string(budget) + " frames: " + where());
-        fight(nearest->instance_id, static_cast<int>(left));
-    }
 }
 
 } // namespace
@@ -180,7 +152,7 @@ void play_tower()
     EXPECT_EQ(hero()->y, 300) << where();
     EXPECT_EQ(game::game_progress.health, health_at_checkpoint) << where();
     EXPECT_EQ(instance_count(game::type_enemy_skeleton), 3) << where();
-    fight_every(game::type_enemy_skeleton, 12000);
+    fight_all(game::type_enemy_skeleton, 12000);
     wait_for_gate(0, "the guardians' gate");
     expect_solved(1, "the guardians' hall");
     walk_through_north_door("rooms/tower/puzzle_3.trm");
@@ -200,7 +172,7 @@ void play_tower()
     walk_through_north_door("rooms/tower/puzzle_5.trm");
 
     // Two guardians, then a shuriken across the pit at the eye.
-    fight_every(game::type_enemy_skeleton, 8000);
+    fight_all(game::type_enemy_skeleton, 8000);
     throw_from(478, 196, up);
     wait_for_gate(0, "the eye's gate");
     expect_solved(4, "the hall of the eye");
@@ -212,7 +184,7 @@ void play_tower()
     auto* lever = dynamic_cast<game::obj_lever*>(instance_first(game::type_lever));
     if (lever == nullptr) throw Stuck("no lever in the hall of four gates: " + where());
     walk_to(160, 216); // west of the middle, behind the open west gate
-    fight_every(game::type_enemy_skeleton, 8000);
+    fight_all(game::type_enemy_skeleton, 8000);
     wait_for_gate(0, "the gate north of the guardians");
     pull_lever(*lever);
     wait_for_gate(2, "the east gate");
@@ -224,7 +196,7 @@ void play_tower()
     walk_through_north_door("rooms/tower/puzzle_7.trm");
 
     // The last hall: its guardians, then both plates at once, standing between them.
-    fight_every(game::type_enemy_skeleton, 10000);
+    fight_all(game::type_enemy_skeleton, 10000);
     walk_to(304, 222);
     wait_for_gate(0, "the gate of the two plates");
     expect_solved(6, "the hall of the plates");
@@ -236,40 +208,3 @@ void play_tower()
 }
 
 } // namespace qir_tuln::testing::play
-
-namespace {
-
-namespace play = qir_tuln::testing::play;
-
-// The state the forest leaves: the whole story up to the rope tied, the hunt over, the hero at
-// the foot of the rope on the tower roof.
-void dev_start_tower()
-{
-    using namespace qir_tuln::game;
-    for (int f : {story_flag_intro_seen, story_flag_throne_talk_held, story_flag_tower_outside_seen,
-                  story_flag_castle_talk_held, story_flag_forest_arrival_seen, story_flag_forest_talk_seen,
-                  story_flag_ladder_taken, story_flag_dead_end_seen, story_flag_forest_walk_away_seen,
-                  story_flag_ladder_placed, story_flag_rope_fixed})
-        set_story_flag(f);
-    set_story_stage(hunt_done);
-    go_to_location(21, facing_down);
-}
-
-} // namespace
-
-TEST(PlayThroughPart, Tower)
-{
-    play::start_game();
-    try {
-        play::wait_for_room("rooms/title.trm", 1200);
-        play::idle(30);
-        dev_start_tower();
-        play::play_tower();
-    } catch (const play::Stuck& stuck) {
-        ADD_FAILURE() << stuck.what() << "\n" << play::where();
-    }
-    const std::string& out = play::game_output();
-    for (const char* fault : {"Couldn't load", "Old room not cleaned up yet", "The room does not exist"})
-        EXPECT_EQ(out.find(fault), std::string::npos) << fault;
-    play::stop_game();
-}
