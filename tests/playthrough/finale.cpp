@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ constexpr int credits_last_page = 5;
 
 // The story flags held on reaching the tower's top: the ladder and the rope are used up, so
 // their carried flags are clear again.
-const std::initializer_list<int> flags_at_the_top = {
+const std::vector<int> flags_at_the_top = {
     game::story_flag_intro_seen,           game::story_flag_throne_talk_held,
     game::story_flag_tower_outside_seen,   game::story_flag_king_talk_held,
     game::story_flag_castle_talk_held,     game::story_flag_forest_arrival_seen,
@@ -45,15 +46,6 @@ const std::initializer_list<int> flags_at_the_top = {
     game::story_flag_ladder_placed,        game::story_flag_rope_fixed,
     game::story_flag_tower_button_pressed, game::story_flag_tower_inside_finished,
     game::story_flag_tower_inside_seen};
-const std::initializer_list<int> flags_after_the_flashback = {
-    game::story_flag_intro_seen,           game::story_flag_throne_talk_held,
-    game::story_flag_tower_outside_seen,   game::story_flag_king_talk_held,
-    game::story_flag_castle_talk_held,     game::story_flag_forest_arrival_seen,
-    game::story_flag_forest_talk_seen,     game::story_flag_ladder_taken,
-    game::story_flag_dead_end_seen,        game::story_flag_forest_walk_away_seen,
-    game::story_flag_ladder_placed,        game::story_flag_rope_fixed,
-    game::story_flag_tower_button_pressed, game::story_flag_tower_inside_finished,
-    game::story_flag_tower_inside_seen,    game::story_flag_flashback_seen};
 
 struct Spot {
     std::int32_t id;
@@ -146,6 +138,8 @@ void play_finale()
     EXPECT_EQ(hero(), nullptr) << where();
     EXPECT_FALSE(flag(game::story_flag_flashback_seen)) << where();
     wait_for_room("rooms/tower/finale.trm", 6000);
+    std::vector<int> flags_after_the_flashback = flags_at_the_top;
+    flags_after_the_flashback.push_back(game::story_flag_flashback_seen);
     expect_story_flags(flags_after_the_flashback, "back from the flashback");
     h = hero();
     if (h == nullptr) throw Stuck("no hero back from the flashback: " + where());

@@ -352,7 +352,7 @@ void wait_for_room(const std::string& path, int budget)
     wait_until([&] { return room() == path && !in_transition(); }, budget, "the room " + path);
 }
 
-void expect_story_flags(std::initializer_list<int> set, const std::string& where_now)
+void expect_story_flags(const std::vector<int>& set, const std::string& where_now)
 {
     for (int i = 0; i < game::story_flag_count; ++i) {
         const bool wanted = std::find(set.begin(), set.end(), i) != set.end();

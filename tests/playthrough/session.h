@@ -73,7 +73,7 @@ bool flag(int index);
 // The room and no transition running, within budget frames.
 void wait_for_room(const std::string& path, int budget = 600);
 // Checks each flag listed as set and each other one of 0..17 as clear.
-void expect_story_flags(std::initializer_list<int> set, const std::string& where);
+void expect_story_flags(const std::vector<int>& set, const std::string& where);
 
 // Walking. The way is planned over the room's walls (layer 0, the hero's own box left out) and
 // around the pads that send the hero elsewhere (layer 1), 2 pixels a frame on each axis, and
