@@ -216,7 +216,7 @@ void set_up(Object& obj)
 Object* create_object_of_type(int x, int y, int type_id, int custom_int, std::int32_t instance_id)
 {
     const ObjectType* type = type_id >= 0 && type_id < object_type_count ? &object_types[type_id] : nullptr;
-    // Classes of later parts of the game are not built yet: their ids create nothing.
+    // An id outside the table creates nothing.
     if (type == nullptr || type->create == nullptr) {
         log_message("Creation of unknown object of ID " + std::to_string(type_id) +
                     " requested. This will probably crash.");

@@ -228,6 +228,10 @@ void start_game()
     std::error_code error;
     std::filesystem::copy(QM_GAME_DIR, folder, std::filesystem::copy_options::recursive, error);
     ASSERT_FALSE(error) << "copying " << QM_GAME_DIR << ": " << error.message();
+    // A first start: whatever settings and saves a game played in the build's folder left there go.
+    std::filesystem::remove(folder / "config.ini", error);
+    std::filesystem::remove_all(folder / "saves", error);
+    std::filesystem::create_directory(folder / "saves", error);
     std::filesystem::current_path(folder);
 
     output.clear();
