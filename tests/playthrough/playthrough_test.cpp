@@ -19,6 +19,7 @@ TEST(PlayThrough, FromTheTitleToTheCreditsAndBack)
     } catch (const play::Stuck& stuck) {
         ADD_FAILURE() << stuck.what() << "\n" << play::where();
     }
+    RecordProperty("frames", std::to_string(play::frame_count()));
     const std::string& out = play::game_output();
     for (const char* fault : {"Couldn't load", "Old room not cleaned up yet", "The room does not exist"})
         EXPECT_EQ(out.find(fault), std::string::npos) << fault;
