@@ -149,6 +149,14 @@ void window_pixel_projection()
     glLoadIdentity();
 }
 
+// Whether the output quad, as it was last built, reaches every edge of the window.
+bool picture_covers_window()
+{
+    const float* v = output_quad->vertices; // u, v, x, y from the top-left corner, clockwise
+    return v[2] <= 0.0f && v[3] <= 0.0f && v[10] >= static_cast<float>(window_width) &&
+           v[11] >= static_cast<float>(window_height);
+}
+
 } // namespace
 
 int capture_factor()
@@ -403,9 +411,11 @@ void present_with_shader()
     if (projection_mode == 2) glDisable(GL_SCISSOR_TEST);
     window_pixel_projection();
     projection_mode = 1;
-    glClear(GL_COLOR_BUFFER_BIT);
-    gfx::bind_texture(record->gl_name);
     const std::uint32_t program = tv_shader.linked ? tv_shader.program : 0;
+    // The capture has no alpha, so without a shader a picture over the whole window paints every
+    // pixel of it: clearing first would cost a window's worth of writes for nothing.
+    if (program != 0 || gfx::wireframe || !picture_covers_window()) glClear(GL_COLOR_BUFFER_BIT);
+    gfx::bind_texture(record->gl_name);
     use_program(program);
     if (program != 0 && tv_shader.time_location != -1)
         glUniform1f(tv_shader.time_location, static_cast<float>(SDL_GetTicks()));

@@ -118,6 +118,39 @@ TEST_F(Screen, FitZoomLetterboxesWithTheShaderPassOff)
     EXPECT_EQ(window_pixel(959, 30 + 540), black);
 }
 
+TEST_F(Screen, TheOutputPassLeavesNothingOfTheWindowButThePictureAndBlackBars)
+{
+    const Rgb green{0, 255, 0};
+    const struct {
+        int window_w, window_h;
+        float zoom;
+        int inside_x, inside_y; // a window pixel the picture shows, away from the corners
+        int bar_x, bar_y;       // one it leaves out, or -1
+    } cases[] = {
+        {1280, 720, 2.0f, 640, 360, -1, -1},
+        {960, 600, 1.5f, 480, 300, 0, 29},
+        {1300, 720, 2.0f, 640, 360, 1290, 360},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window_w);
+        set_window_size(c.window_w, c.window_h, texture_upscale);
+        set_viewport(640, 360, 1);
+        zoom = c.zoom;
+        rebuild_output_target();
+        // Green over the whole window instead of the frame's clear: whatever the picture leaves
+        // out must come out black all the same.
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        render_draw_list();
+        present_with_shader();
+        EXPECT_EQ(window_pixel(c.inside_x, c.inside_y), green);
+        if (c.bar_x >= 0) {
+            EXPECT_EQ(window_pixel(c.bar_x, c.bar_y), black);
+        }
+    }
+}
+
 TEST_F(Screen, TheShadersResolutionsGiveThePartOfTheTextureTheCaptureFills)
 {
     ASSERT_EQ(texture_upscale, 0); // captures at factor 1: 640 x 360 of a 1024 x 512 texture
