@@ -151,6 +151,7 @@ bool game_frame()
         if (step_objects()) camera_update();
     }
     if (transition_active || (!room_changed && !skip_render)) {
+        begin_output_frame();
         glClear(GL_COLOR_BUFFER_BIT);
         if (execute_game_rendering) {
             if (transition_active) {
@@ -161,13 +162,18 @@ bool game_frame()
         }
     }
     flush_destroy_queue();
-    if (window_inactive) return true;
+    if (window_inactive) {
+        end_output_frame();
+        return true;
+    }
     draw_debug_overlay();
     if (skip_render) {
+        end_output_frame();
         logic_frames += 1;
         return false;
     }
     if (room_changed) {
+        end_output_frame();
         logic_frames += 1;
         rendered_frames += 1;
         return false;

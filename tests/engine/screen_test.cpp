@@ -89,6 +89,37 @@ TEST_F(Screen, ZoomTwoPutsTheCornersInTheWindowCorners)
     }
 }
 
+TEST_F(Screen, AFrameDrawnIntoTheOutputTextureShowsAsACopiedOneDoes)
+{
+    // Only a blit-copied frame is drawn into the output texture; the others stay in the window.
+    const struct {
+        CaptureWay way;
+        bool redirected;
+    } cases[] = {{CaptureWay::automatic, true}, {CaptureWay::copy, false}, {CaptureWay::framebuffer_object, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.way));
+        capture_way_override = c.way;
+        set_window_size(1280, 720, texture_upscale);
+        set_viewport(640, 360, 2);
+        zoom = 2.0f;
+        rebuild_output_target();
+        for (int pass = 0; pass < 2; ++pass) { // the second frame's picture is its own, not the first's
+            EXPECT_EQ(begin_output_frame(), c.redirected);
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (pass == 1) draw_list_remove(&corners);
+            render_draw_list();
+            present_with_shader();
+            GLint bound = -1;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+            EXPECT_EQ(bound, 0);
+            EXPECT_EQ(window_pixel(0, 0), pass == 0 ? red : black);
+            EXPECT_EQ(window_pixel(1279, 719), pass == 0 ? blue : black);
+            EXPECT_EQ(window_pixel(2, 2), black);
+        }
+        draw_list_add(&corners);
+    }
+}
+
 TEST_F(Screen, IntegerScalingLetterboxesACentredPicture)
 {
     set_window_size(1200, 700, texture_upscale);
