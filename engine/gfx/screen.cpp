@@ -149,8 +149,8 @@ void window_pixel_projection()
     glLoadIdentity();
 }
 
-// The framebuffer that draws a frame into the output texture, and whether a frame is being drawn
-// there now.
+// The framebuffer that draws a frame into the output texture while one is being drawn there; made
+// for the frame, so that no name outlives a context or a rebuilt texture.
 GLuint output_frame_fbo = 0;
 bool output_frame_open = false;
 
@@ -413,9 +413,8 @@ bool begin_output_frame()
 {
     if (zoom == 0.0f || output_quad == nullptr || output_texture == 0 || output_frame_open) return false;
     if (choose_capture_way(false) != CaptureWay::blit) return false;
-    if (output_frame_fbo == 0) glGenFramebuffersEXT(1, &output_frame_fbo);
+    glGenFramebuffersEXT(1, &output_frame_fbo);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, output_frame_fbo);
-    // Attached every frame: a rebuilt target may reuse the old texture's name.
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, output_texture, 0);
     output_frame_open = true;
     return true;
@@ -425,6 +424,8 @@ void end_output_frame()
 {
     if (!output_frame_open) return;
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glDeleteFramebuffersEXT(1, &output_frame_fbo);
+    output_frame_fbo = 0;
     output_frame_open = false;
 }
 
@@ -450,7 +451,12 @@ void present_with_shader()
     if (program != 0 && tv_shader.time_location != -1)
         glUniform1f(tv_shader.time_location, static_cast<float>(SDL_GetTicks()));
     output_quad->bind();
+    // Without a shader every texel of the capture is opaque, so blending would give the same
+    // pixels at the cost of reading the whole window back first.
+    const bool opaque = program == 0 && !gfx::wireframe;
+    if (opaque) glDisable(GL_BLEND);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    if (opaque) glEnable(GL_BLEND);
     if (program != 0) use_program(0);
     delete record;
     reset_projection();

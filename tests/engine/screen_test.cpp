@@ -112,6 +112,7 @@ TEST_F(Screen, AFrameDrawnIntoTheOutputTextureShowsAsACopiedOneDoes)
             GLint bound = -1;
             glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
             EXPECT_EQ(bound, 0);
+            EXPECT_TRUE(glIsEnabled(GL_BLEND)); // what the frame's sprites are drawn with
             EXPECT_EQ(window_pixel(0, 0), pass == 0 ? red : black);
             EXPECT_EQ(window_pixel(1279, 719), pass == 0 ? blue : black);
             EXPECT_EQ(window_pixel(2, 2), black);
