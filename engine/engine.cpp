@@ -1,10 +1,12 @@
 #include "engine/engine.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <thread>
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -64,7 +66,16 @@ namespace {
 
 GameBanner game_banner;
 
-const PacingClock sdl_pacing_clock{&SDL_GetPerformanceCounter, &SDL_Delay};
+// Pacing wakes this long before the frame's end and busy-waits only the rest: a sleep may
+// overrun by the kernel's timer slack.
+constexpr double pacing_spin_seconds = 0.0002;
+
+void sleep_microseconds(std::uint32_t us)
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
+const PacingClock sdl_pacing_clock{&SDL_GetPerformanceCounter, &SDL_Delay, &sleep_microseconds};
 const PacingClock* pacing_clock = &sdl_pacing_clock;
 
 std::uint64_t passes_run = 0;
@@ -98,6 +109,12 @@ void pace_pass()
     const std::uint32_t sleep_ms = pacing_sleep_ms(target_fps, elapsed);
     if (sleep_ms != 0) pacing_clock->sleep(sleep_ms);
     const double tick = 1.0 / static_cast<double>(perf_frequency);
+    // The millisecond sleep leaves one to two milliseconds; spinning through all of them costs
+    // about as much CPU as drawing a frame on a software rasterizer.
+    const double left =
+        static_cast<double>(period) - static_cast<double>(pacing_clock->counter() - frame_start_counter) * tick;
+    if (pacing_clock->sleep_us != nullptr && left > pacing_spin_seconds)
+        pacing_clock->sleep_us(static_cast<std::uint32_t>((left - pacing_spin_seconds) * 1e6));
     while (static_cast<double>(pacing_clock->counter() - frame_start_counter) * tick < period) {
     }
 }
@@ -137,6 +154,7 @@ bool game_frame()
         if (step_objects()) camera_update();
     }
     if (transition_active || (!room_changed && !skip_render)) {
+        begin_output_frame();
         glClear(GL_COLOR_BUFFER_BIT);
         if (execute_game_rendering) {
             if (transition_active) {
@@ -147,13 +165,18 @@ bool game_frame()
         }
     }
     flush_destroy_queue();
-    if (window_inactive) return true;
+    if (window_inactive) {
+        end_output_frame();
+        return true;
+    }
     draw_debug_overlay();
     if (skip_render) {
+        end_output_frame();
         logic_frames += 1;
         return false;
     }
     if (room_changed) {
+        end_output_frame();
         logic_frames += 1;
         rendered_frames += 1;
         return false;

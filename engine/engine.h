@@ -70,10 +70,12 @@ void restart_second_counters();
 // Frame pacing measures the current frame from now.
 void restart_frame_clock();
 
-// Where pacing reads the time (in perf_frequency ticks a second) and sleeps.
+// Where pacing reads the time (in perf_frequency ticks a second) and sleeps, in milliseconds and
+// for the last stretch in microseconds.
 struct PacingClock {
     std::uint64_t (*counter)();
     void (*sleep)(std::uint32_t ms);
+    void (*sleep_us)(std::uint32_t us);
 };
 // Test hook: pacing reads clock from now on (it must outlive its use); null brings SDL's back.
 void set_pacing_clock(const PacingClock* clock);

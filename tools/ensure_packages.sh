@@ -21,3 +21,5 @@ build_packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-
     nlohmann-json3-dev libgl1-mesa-dev libgtest-dev libgmock-dev libbenchmark-dev)
 # What running the tests adds: a virtual display with software GL, clang for the sanitizers and fuzzers.
 test_packages=(clang libclang-rt-14-dev xvfb xauth libgl1-mesa-dri)
+# What bench/frame_ratio.sh adds: GNU time for a run's CPU.
+bench_packages=(time)

@@ -149,6 +149,19 @@ void window_pixel_projection()
     glLoadIdentity();
 }
 
+// The framebuffer that draws a frame into the output texture while one is being drawn there; made
+// for the frame, so that no name outlives a context or a rebuilt texture.
+GLuint output_frame_fbo = 0;
+bool output_frame_open = false;
+
+// Whether the output quad, as it was last built, reaches every edge of the window.
+bool picture_covers_window()
+{
+    const float* v = output_quad->vertices; // u, v, x, y from the top-left corner, clockwise
+    return v[2] <= 0.0f && v[3] <= 0.0f && v[10] >= static_cast<float>(window_width) &&
+           v[11] >= static_cast<float>(window_height);
+}
+
 } // namespace
 
 int capture_factor()
@@ -396,21 +409,54 @@ void capture_buffer_swap_and_copy(CaptureBuffer& a, CaptureBuffer& b, CaptureBuf
     }
 }
 
+bool begin_output_frame()
+{
+    if (zoom == 0.0f || output_quad == nullptr || output_texture == 0 || output_frame_open) return false;
+    if (choose_capture_way(false) != CaptureWay::blit) return false;
+    glGenFramebuffersEXT(1, &output_frame_fbo);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, output_frame_fbo);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, output_texture, 0);
+    output_frame_open = true;
+    return true;
+}
+
+void end_output_frame()
+{
+    if (!output_frame_open) return;
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glDeleteFramebuffersEXT(1, &output_frame_fbo);
+    output_frame_fbo = 0;
+    output_frame_open = false;
+}
+
 void present_with_shader()
 {
-    if (output_quad == nullptr) return; // no output target was built for this zoom
-    Texture* record = capture_frame_to_texture(false, output_texture);
+    if (output_quad == nullptr) { // no output target was built for this zoom
+        end_output_frame();
+        return;
+    }
+    // A frame drawn into the output texture is there already; the copy is what it saves.
+    Texture* record = nullptr;
+    if (output_frame_open) end_output_frame();
+    else record = capture_frame_to_texture(false, output_texture);
     if (projection_mode == 2) glDisable(GL_SCISSOR_TEST);
     window_pixel_projection();
     projection_mode = 1;
-    glClear(GL_COLOR_BUFFER_BIT);
-    gfx::bind_texture(record->gl_name);
     const std::uint32_t program = tv_shader.linked ? tv_shader.program : 0;
+    // The capture has no alpha, so without a shader a picture over the whole window paints every
+    // pixel of it: clearing first would cost a window's worth of writes for nothing.
+    if (program != 0 || gfx::wireframe || !picture_covers_window()) glClear(GL_COLOR_BUFFER_BIT);
+    gfx::bind_texture(output_texture);
     use_program(program);
     if (program != 0 && tv_shader.time_location != -1)
         glUniform1f(tv_shader.time_location, static_cast<float>(SDL_GetTicks()));
     output_quad->bind();
+    // Without a shader every texel of the capture is opaque, so blending would give the same
+    // pixels at the cost of reading the whole window back first.
+    const bool opaque = program == 0 && !gfx::wireframe;
+    if (opaque) glDisable(GL_BLEND);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    if (opaque) glEnable(GL_BLEND);
     if (program != 0) use_program(0);
     delete record;
     reset_projection();

@@ -116,6 +116,11 @@ Texture* capture_frame_to_texture(bool render_first, std::uint32_t texture);
 void capture_frame_to_memory(CaptureBuffer& buffer);
 // Swaps a and b, then makes copy a deep copy of a.
 void capture_buffer_swap_and_copy(CaptureBuffer& a, CaptureBuffer& b, CaptureBuffer& copy);
+// While the output pass is on and would copy the frame by a blit, the frame is drawn straight into
+// the output texture instead, from here until the pass or end_output_frame; false when not.
+bool begin_output_frame();
+// Draws into the window again; nothing when begin_output_frame did not redirect the drawing.
+void end_output_frame();
 // Output pass: the finished frame, scaled by zoom, into the window.
 void present_with_shader();
 // glUseProgram only when the program changes.

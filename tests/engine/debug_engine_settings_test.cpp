@@ -45,16 +45,22 @@ struct Square : gfx::Drawable {
 
 // Pacing's clock: a microsecond passes with every read, and a sleep passes its time at once.
 std::uint64_t fake_now = 0;
+std::uint64_t fake_reads = 0;
 std::uint64_t fake_counter()
 {
     fake_now += perf_frequency / 1000000;
+    ++fake_reads;
     return fake_now;
 }
 void fake_sleep(std::uint32_t ms)
 {
     fake_now += perf_frequency / 1000 * ms;
 }
-const PacingClock fake_clock{&fake_counter, &fake_sleep};
+void fake_sleep_us(std::uint32_t us)
+{
+    fake_now += perf_frequency / 1000000 * us;
+}
+const PacingClock fake_clock{&fake_counter, &fake_sleep, &fake_sleep_us};
 
 struct EngineSettings : ::testing::Test {
     ScopedValue<std::uint16_t> rate{target_fps};
@@ -182,6 +188,20 @@ TEST_F(EngineSettings, TheLoopPacesToTheTargetTypedIn)
             static_cast<double>(fake_now - frame_start_counter) / static_cast<double>(perf_frequency);
         EXPECT_GE(seconds, 1.0 / s.fps) << s.fps;
         EXPECT_LT(seconds, 1.0 / s.fps + 0.0001) << s.fps;
+    }
+}
+
+TEST_F(EngineSettings, ThePacedLoopSleepsAllButTheLastStretch)
+{
+    set_pacing_clock(&fake_clock);
+    for (const int fps : {60, 30, 1}) {
+        set_target_fps(fps);
+        fake_reads = 0;
+        pass({}, "", true);
+        // A read a microsecond: the busy-wait after the sleeps lasts a fifth of a millisecond, not
+        // the one or two the millisecond sleep leaves.
+        EXPECT_LT(fake_reads, 250u) << fps;
+        EXPECT_GT(fake_reads, 150u) << fps;
     }
 }
 

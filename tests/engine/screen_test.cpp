@@ -89,6 +89,38 @@ TEST_F(Screen, ZoomTwoPutsTheCornersInTheWindowCorners)
     }
 }
 
+TEST_F(Screen, AFrameDrawnIntoTheOutputTextureShowsAsACopiedOneDoes)
+{
+    // Only a blit-copied frame is drawn into the output texture; the others stay in the window.
+    const struct {
+        CaptureWay way;
+        bool redirected;
+    } cases[] = {{CaptureWay::automatic, true}, {CaptureWay::copy, false}, {CaptureWay::framebuffer_object, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.way));
+        capture_way_override = c.way;
+        set_window_size(1280, 720, texture_upscale);
+        set_viewport(640, 360, 2);
+        zoom = 2.0f;
+        rebuild_output_target();
+        for (int pass = 0; pass < 2; ++pass) { // the second frame's picture is its own, not the first's
+            EXPECT_EQ(begin_output_frame(), c.redirected);
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (pass == 1) draw_list_remove(&corners);
+            render_draw_list();
+            present_with_shader();
+            GLint bound = -1;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+            EXPECT_EQ(bound, 0);
+            EXPECT_TRUE(glIsEnabled(GL_BLEND)); // what the frame's sprites are drawn with
+            EXPECT_EQ(window_pixel(0, 0), pass == 0 ? red : black);
+            EXPECT_EQ(window_pixel(1279, 719), pass == 0 ? blue : black);
+            EXPECT_EQ(window_pixel(2, 2), black);
+        }
+        draw_list_add(&corners);
+    }
+}
+
 TEST_F(Screen, IntegerScalingLetterboxesACentredPicture)
 {
     set_window_size(1200, 700, texture_upscale);
@@ -116,6 +148,39 @@ TEST_F(Screen, FitZoomLetterboxesWithTheShaderPassOff)
     EXPECT_EQ(window_pixel(0, 29), black); // the bar above the picture
     EXPECT_EQ(window_pixel(959, 30 + 539), blue);
     EXPECT_EQ(window_pixel(959, 30 + 540), black);
+}
+
+TEST_F(Screen, TheOutputPassLeavesNothingOfTheWindowButThePictureAndBlackBars)
+{
+    const Rgb green{0, 255, 0};
+    const struct {
+        int window_w, window_h;
+        float zoom;
+        int inside_x, inside_y; // a window pixel the picture shows, away from the corners
+        int bar_x, bar_y;       // one it leaves out, or -1
+    } cases[] = {
+        {1280, 720, 2.0f, 640, 360, -1, -1},
+        {960, 600, 1.5f, 480, 300, 0, 29},
+        {1300, 720, 2.0f, 640, 360, 1290, 360},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window_w);
+        set_window_size(c.window_w, c.window_h, texture_upscale);
+        set_viewport(640, 360, 1);
+        zoom = c.zoom;
+        rebuild_output_target();
+        // Green over the whole window instead of the frame's clear: whatever the picture leaves
+        // out must come out black all the same.
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        render_draw_list();
+        present_with_shader();
+        EXPECT_EQ(window_pixel(c.inside_x, c.inside_y), green);
+        if (c.bar_x >= 0) {
+            EXPECT_EQ(window_pixel(c.bar_x, c.bar_y), black);
+        }
+    }
 }
 
 TEST_F(Screen, TheShadersResolutionsGiveThePartOfTheTextureTheCaptureFills)
