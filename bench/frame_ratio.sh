@@ -10,7 +10,7 @@ set -euo pipefail
 script=$(realpath "$0")
 cd "$(dirname "$script")/.."
 build=$(realpath -m "${BUILD_DIR:-build}")
-bare_frame_c=${BARE_FRAME_C:-/work/shared/perf/bare-frame.c}
+bare_frame_c=${BARE_FRAME_C:-../shared/perf/bare-frame.c} # beside the project
 runs=${RUNS:-3}
 passes=${PASSES:-1200}
 [ $# -gt 0 ] || set -- rooms/forest/clearing.trm
