@@ -355,17 +355,30 @@ void engine_startup(int argc, const char* const* argv)
     if (!test_play_room.empty()) load_room(test_play_room);
 }
 
+namespace {
+
+// A loop that stopped: the room goes with its objects and backgrounds (deleted without on_destroy,
+// as a room change drops them), then the engine.
+void end_loop()
+{
+    clear_background_list();
+    reset_object_registries();
+    shutdown();
+}
+
+} // namespace
+
 bool main_loop_pass(bool pace)
 {
-    if (!running) { // a stopped loop shuts down
-        shutdown();
+    if (!running) {
+        end_loop();
         return false;
     }
     while (window_inactive) { // an inactive window only sleeps and pumps events
         SDL_Delay(1000u / target_fps);
         pump_events();
         if (!running) {
-            shutdown();
+            end_loop();
             return false;
         }
     }

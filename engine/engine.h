@@ -107,7 +107,7 @@ bool step_objects();
 // Brings the engine up in its fixed order, up to (not into) the loop.
 void engine_startup(int argc, const char* const* argv);
 
-// One pass of the loop. Returns false once the loop has ended and shutdown has run.
+// One pass of the loop. Returns false once the loop has ended: its room released, shutdown run.
 // Tests and tools pass pace = false to run passes back to back.
 bool main_loop_pass(bool pace);
 

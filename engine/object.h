@@ -115,7 +115,8 @@ bool object_in_view(const Object& obj);
 // In 64 bits, so a caller may pass a position it summed without wrapping.
 bool rect_in_view(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h);
 
-// Drops every object and entry without calling on_destroy (tests rebuild the state between cases).
+// Deletes every object and drops every entry without calling on_destroy: the loop at its end, and
+// tests that rebuild the state between cases.
 void reset_object_registries();
 
 } // namespace qir_tuln
