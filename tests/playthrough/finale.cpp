@@ -81,9 +81,7 @@ void pull_the_lever()
     if (lever == nullptr || gate == nullptr) throw Stuck("no lever or gate at the tower's top: " + where());
     EXPECT_FALSE(lever->pulled) << where();
     EXPECT_FALSE(gate->open) << where();
-    walk_to(392, 269); // just below the lever
-    face(up);
-    frame(0, primary);
+    press_beside(lever->instance_id, down);
     wait_until([&] { return lever->pulled; }, 120, "the lever to come down");
     EXPECT_EQ(game::game_progress.tower_progress, tower_with_lever) << where();
     wait_until([&] { return gate->open; }, 120, "the stair's gate to open");

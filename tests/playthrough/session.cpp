@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <queue>
 #include <sstream>
 #include <streambuf>
@@ -37,7 +38,7 @@
 #include "game/ui/message_queue.h"
 #include "game/ui/modal_choice.h"
 #include "game/worldmap.h"
-#include "tests/support/engine_state.h"
+#include "tests/support/temp_folder.h"
 
 namespace qir_tuln::testing::play {
 
@@ -46,7 +47,7 @@ namespace {
 std::string output;
 std::int64_t frames_run = 0;
 unsigned held_before = 0;
-std::filesystem::path folder;
+std::optional<TempFolder> folder; // the copy of the game folder, the working directory while the game runs
 
 // Standard output goes to the record and nowhere else: the play writes thousands of lines.
 struct RecordingBuffer : std::streambuf {
@@ -221,18 +222,16 @@ void start_game()
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("TULN_HEADLESS", "1", 1);
     unsetenv("TULN_QUIT_AFTER_PASSES");
-    char tmpl[] = "/tmp/quillmarch-play-XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    ASSERT_NE(made, nullptr);
-    folder = made;
+    folder.emplace("quillmarch-play-");
+    ASSERT_TRUE(folder->made());
+    const std::filesystem::path& copy = folder->path();
     std::error_code error;
-    std::filesystem::copy(QM_GAME_DIR, folder, std::filesystem::copy_options::recursive, error);
+    std::filesystem::copy(QM_GAME_DIR, copy, std::filesystem::copy_options::recursive, error);
     ASSERT_FALSE(error) << "copying " << QM_GAME_DIR << ": " << error.message();
     // A first start: whatever settings and saves a game played in the build's folder left there go.
-    std::filesystem::remove(folder / "config.ini", error);
-    std::filesystem::remove_all(folder / "saves", error);
-    std::filesystem::create_directory(folder / "saves", error);
-    std::filesystem::current_path(folder);
+    std::filesystem::remove(copy / "config.ini", error);
+    std::filesystem::remove_all(copy / "saves", error);
+    std::filesystem::create_directory(copy / "saves", error);
 
     output.clear();
     frames_run = 0;
@@ -251,14 +250,11 @@ void start_game()
 void stop_game()
 {
     for (InputBinding* b : bindings_in_bit_order) b->forced_state = forced_none;
-    // The game leaves its last room to the end of the process; the sanitizer's leak check would
-    // count it, so it goes while the window still stands.
-    reset_engine_state();
-    shutdown();
+    // As the game quits: the stopped loop releases its room and shuts the engine down.
+    request_quit();
+    main_loop_pass(false);
     std::cout.rdbuf(previous_cout);
-    std::error_code ignored;
-    std::filesystem::current_path("/", ignored);
-    std::filesystem::remove_all(folder, ignored);
+    folder.reset();
 }
 
 const std::string& game_output()
@@ -429,14 +425,15 @@ void face(unsigned direction)
     frame();
 }
 
-void talk_to(std::int32_t instance_id, unsigned side, int budget)
+void press_beside(std::int32_t instance_id, unsigned side)
 {
     // Where to stand: two pixels short of touching, so that the turn toward it closes the gap.
     unsigned toward = 0;
     const auto spot = [&]() -> std::pair<int, int> {
-        const game::obj_character* other = game::find_character(instance_id);
+        const Object* other = instance_find_by_id(instance_id);
         const game::obj_player* h = hero();
-        if (other == nullptr || h == nullptr) throw Stuck("no one to talk to with id " + std::to_string(instance_id));
+        if (other == nullptr || other->sprite == nullptr || h == nullptr)
+            throw Stuck("nothing to come up to with id " + std::to_string(instance_id));
         const Sprite& o = *other->sprite;
         const Sprite& s = *h->sprite;
         int x = other->x + (o.bbox_left + o.bbox_right) / 2 - (s.bbox_left + s.bbox_right) / 2;
@@ -446,7 +443,7 @@ void talk_to(std::int32_t instance_id, unsigned side, int budget)
         case up: y = other->y + o.bbox_top - s.bbox_bottom - 2, toward = down; break;
         case left: x = other->x + o.bbox_left - s.bbox_right - 2, toward = right; break;
         case right: x = other->x + o.bbox_right - s.bbox_left + 2, toward = left; break;
-        default: throw Stuck("talk_to needs one side");
+        default: throw Stuck("press_beside needs one side");
         }
         return {x, y};
     };
@@ -460,6 +457,11 @@ void talk_to(std::int32_t instance_id, unsigned side, int budget)
     }
     face(toward);
     frame(0, primary);
+}
+
+void talk_to(std::int32_t instance_id, unsigned side, int budget)
+{
+    press_beside(instance_id, side);
     // Someone who steps before the hero opens the talk in the next frame.
     for (int wait = 0; wait < 3 && !instance_exists(game::type_message_queue) && freeze() == 0; ++wait) frame();
     if (!instance_exists(game::type_message_queue) && freeze() == 0)

@@ -85,8 +85,10 @@ void walk_on(int x, int y, unsigned direction, int budget = 600);
 // Turns the hero without moving: a single frame's tap of the direction he should face
 // (walls may let him move a pixel or two).
 void face(unsigned direction);
-// Walks next to the character with that instance id on the given side of it (the side the hero
-// stands on: up means above it), faces it and presses Primary, then confirms until the talk ends.
+// Walks next to the object with that instance id on the given side of it (the side the hero
+// stands on: up means above it), following it while it walks, turns to it and presses Primary.
+void press_beside(std::int32_t instance_id, unsigned side);
+// press_beside a character, then confirms until the talk it starts ends.
 void talk_to(std::int32_t instance_id, unsigned side, int budget = 6000);
 
 // Menus: waits for the list that takes input (the newest open one no sub-menu holds), moves its

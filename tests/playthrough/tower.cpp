@@ -75,11 +75,7 @@ void wait_for_gate(int n, const std::string& what)
 void pull_lever(game::obj_lever& lever)
 {
     const int pulls = lever.pull_count;
-    const game::obj_player* h = hero();
-    walk_to(lever.x + lever.sprite->bbox_right - h->sprite->bbox_left + 2,
-            lever.y + lever.sprite->bbox_bottom - h->sprite->bbox_bottom);
-    face(left);
-    frame(0, primary);
+    press_beside(lever.instance_id, right);
     wait_until([&] { return lever.pull_count == pulls + 1; }, 120, "the lever to be pulled");
 }
 
